@@ -1,0 +1,26 @@
+// marrowvale: the game, its headless runner and the prefs tool.
+#include "app/options.h"
+#include "app/prefs_command.h"
+#include "app/runner.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "prefs") {
+        args.erase(args.begin());
+        return mv::RunPrefsCommand(args, std::cout, std::cerr);
+    }
+    mv::RunOptions options;
+    if (mv::Status s = mv::ParseRunOptions(args, &options); !s) {
+        std::cerr << "marrowvale: " << s.message() << "\n" << mv::RunUsage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << mv::RunUsage();
+        return 0;
+    }
+    return mv::RunGame(options, std::cout, std::cerr);
+}

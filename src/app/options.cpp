@@ -1,0 +1,97 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace mv {
+namespace {
+
+template <class T> bool ParseNumber(const std::string& text, T* out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+Status Bad(const std::string& option, const std::string& value, const std::string& want) {
+    return Status::Error(option + ": \"" + value + "\" is not " + want);
+}
+
+} // namespace
+
+const char* RunUsage() {
+    return "usage: marrowvale [--headless] [--frames N | --seconds S] [--fps N] [--seed N]\n"
+           "                  [--data-dir DIR] [--content DIR] [--size WxH]\n"
+           "                  [--script FILE] [--trace FILE]\n"
+           "       marrowvale prefs dump [--data-dir DIR]\n"
+           "       marrowvale prefs set [--data-dir DIR] KEY int|float|text VALUE\n";
+}
+
+Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
+    RunOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        static const char* const kValued[] = {"--fps",     "--frames",   "--seconds", "--seed",
+                                              "--data-dir", "--content", "--size",    "--script",
+                                              "--trace"};
+        bool valued = false;
+        for (const char* v : kValued) {
+            valued = valued || a == v;
+        }
+        if (!valued) {
+            return Status::Error("unknown option \"" + a + "\"");
+        }
+        if (i + 1 >= args.size()) {
+            return Status::Error(a + ": needs a value");
+        }
+        const std::string& v = args[++i];
+        if (a == "--fps") {
+            if (!ParseNumber(v, &o.fps) || o.fps < 1 || o.fps > 1000) {
+                return Bad(a, v, "a frame rate from 1 to 1000");
+            }
+        } else if (a == "--frames") {
+            if (!ParseNumber(v, &o.frames) || o.frames < 0) {
+                return Bad(a, v, "a frame count >= 0");
+            }
+        } else if (a == "--seconds") {
+            if (!ParseNumber(v, &o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0.0) {
+                return Bad(a, v, "a number of seconds >= 0");
+            }
+        } else if (a == "--seed") {
+            if (!ParseNumber(v, &o.seed)) {
+                return Bad(a, v, "a seed from 0 to 2^64-1");
+            }
+        } else if (a == "--size") {
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), &o.width) ||
+                !ParseNumber(v.substr(x + 1), &o.height) || o.width < 1 || o.height < 1 ||
+                o.width > 16384 || o.height > 16384) {
+                return Bad(a, v, "a screen size WxH such as 1280x720");
+            }
+        } else if (v.empty()) {
+            return Status::Error(a + ": needs a value");
+        } else if (a == "--data-dir") {
+            o.data_dir = v;
+        } else if (a == "--content") {
+            o.content_dir = v;
+        } else if (a == "--script") {
+            o.script = v;
+        } else if (a == "--trace") {
+            o.trace = v;
+        }
+    }
+    if (o.frames >= 0 && o.seconds >= 0.0) {
+        return Status::Error("--frames and --seconds: give one of them, not both");
+    }
+    *out = std::move(o);
+    return Status::Ok();
+}
+
+} // namespace mv

@@ -1,0 +1,174 @@
+#include "app/runner.h"
+
+#include "app/script.h"
+#include "app/trace_writer.h"
+#include "game/register.h"
+#include "platform/content/content.h"
+#include "platform/core/world.h"
+#include "platform/prefs/prefs.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#ifndef MV_CONTENT_DIR
+#define MV_CONTENT_DIR "content"
+#endif
+
+namespace mv {
+namespace {
+
+// Run time is counted in whole frames so scripts and traces line up exactly.
+constexpr double kScriptSlack = 1e-9;
+
+Status ReadFile(const std::string& option, const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Status::Error(option + ": cannot read \"" + path + "\"");
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    *text = buffer.str();
+    return Status::Ok();
+}
+
+// Applies one script line to the world's input; false with *error filled
+// when the line cannot be carried out.
+bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& line,
+                     std::string* error) {
+    Input& input = world.GetInput();
+    switch (line.command) {
+    case ScriptCommand::Press: input.Push({PointerAction::Press, line.position}); return true;
+    case ScriptCommand::Move: input.Push({PointerAction::Move, line.position}); return true;
+    case ScriptCommand::Release:
+        input.Push({PointerAction::Release, input.PointerPosition()});
+        return true;
+    case ScriptCommand::PressAt: {
+        GameObject* target = world.Find(line.target);
+        const std::string where = script + ":" + std::to_string(line.line) + ": press-at " + line.target;
+        if (target == nullptr) {
+            *error = where + ": no active object has that name or path";
+            return false;
+        }
+        Vec2 screen{};
+        if (!world.WorldToScreen(target->transform().Position(), &screen)) {
+            *error = where + ": no main camera sees it";
+            return false;
+        }
+        input.Push({PointerAction::Press, screen});
+        return true;
+    }
+    }
+    return true;
+}
+
+} // namespace
+
+const char* DefaultContentDir() { return MV_CONTENT_DIR; }
+
+int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    if (!options.headless) {
+        // Until the renderer lands every run is headless; say so rather than
+        // pretend a window opened.
+        out << "marrowvale: no window yet: running headless\n";
+    }
+    std::vector<ScriptLine> script;
+    if (!options.script.empty()) {
+        std::string text;
+        Status s = ReadFile("--script", options.script, &text);
+        if (s) {
+            s = ParseScript(options.script, text, &script);
+        }
+        if (!s) {
+            err << "marrowvale: " << s.message() << "\n";
+            return 2;
+        }
+    }
+
+    std::string error;
+    const std::string dir = PrefsDirectory(options.data_dir, &error);
+    if (dir.empty()) {
+        err << "marrowvale: " << error << "\n";
+        return 1;
+    }
+
+    TraceWriter trace;
+    if (!options.trace.empty()) {
+        if (Status s = trace.Open(options.trace); !s) {
+            err << "marrowvale: " << s.message() << "\n";
+            return 2;
+        }
+    }
+
+    int exit_code = 0;
+    {
+        World world(WorldConfig{.seed = options.seed});
+        world.GetLogger().AddSink([&out, &err, &trace, &world](const LogLine& line) {
+            if (line.level == LogLevel::Error) {
+                err << "error: " << line.text << "\n";
+            } else {
+                out << line.text << "\n";
+            }
+            trace.WriteLog(world.FrameCount(), line);
+        });
+
+        std::unique_ptr<IEnginePrefs> prefs = OpenSqlitePrefs(
+            PrefsFilePath(dir), [](const std::string& line) { LogError(line); }, &error);
+        if (!prefs) {
+            err << "marrowvale: " << error << "\n";
+            return 1;
+        }
+        world.SetPrefs(prefs.get());
+        world.GetInput().SetScreenSize(options.width, options.height);
+
+        RegisterGameClasses(world.Registry());
+        const std::string content_dir =
+            options.content_dir.empty() ? DefaultContentDir() : options.content_dir;
+        ContentLibrary content(content_dir, world.Registry());
+        if (Status s = content.LoadProject(); !s) {
+            err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
+            return 1;
+        }
+        content.Attach(world);
+        if (Status s = world.LoadSceneNow(0); !s) {
+            err << "marrowvale: scene 0: " << s.message() << "\n";
+            return 1;
+        }
+
+        const double frame_time = 1.0 / options.fps;
+        int64_t frame_limit = options.frames;
+        if (options.seconds >= 0.0) {
+            frame_limit = static_cast<int64_t>(std::ceil(options.seconds * options.fps - kScriptSlack));
+        }
+        size_t next_line = 0;
+        for (int64_t frame = 0; frame_limit < 0 || frame < frame_limit; ++frame) {
+            const double run_time = static_cast<double>(frame) * frame_time;
+            while (next_line < script.size() && script[next_line].at <= run_time + kScriptSlack) {
+                if (!ApplyScriptLine(world, options.script, script[next_line], &error)) {
+                    err << "marrowvale: " << error << "\n";
+                    exit_code = 1;
+                    break;
+                }
+                ++next_line;
+            }
+            if (exit_code != 0) {
+                break;
+            }
+            world.Frame(static_cast<float>(frame_time));
+            if (trace.IsOpen()) {
+                trace.WriteFrame(world);
+            }
+            if (world.QuitRequested()) {
+                break;
+            }
+        }
+    }
+    if (!trace.Close()) {
+        err << "marrowvale: --trace: writing " << options.trace << " failed\n";
+        return 1;
+    }
+    return exit_code;
+}
+
+} // namespace mv

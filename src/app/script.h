@@ -1,0 +1,31 @@
+// Timed input for headless runs. One "<seconds> <command>" a line; "#" starts
+// a comment. The seconds are unscaled run time (frames x frame time since
+// the start), so a script goes on while the game is paused.
+//   press X Y      the primary pointer goes down at screen pixel (X, Y)
+//   move X Y       it moves there
+//   release        it lifts where it is
+//   press-at NAME  it goes down where the main camera sees the named object
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/core/status.h"
+
+#include <string>
+#include <vector>
+
+namespace mv {
+
+enum class ScriptCommand { Press, Move, Release, PressAt };
+
+struct ScriptLine {
+    double at = 0.0; // seconds of run time, >= 0
+    ScriptCommand command = ScriptCommand::Press;
+    Vec2 position{};
+    std::string target; // object name or path for press-at
+    int line = 0;       // 1-based line number in the file
+};
+
+// Lines must come in time order. Errors name the file and the line number.
+Status ParseScript(const std::string& name, const std::string& text, std::vector<ScriptLine>* out);
+
+} // namespace mv

@@ -1,0 +1,649 @@
+// Reading one content file into a checked ProtoTree.
+//
+// An object:
+//   { "name": "Stake", "tag": "Untagged", "layer": "Default", "active": true,
+//     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "components": [ { "type": "Stake", "enabled": true, "fields": { ... } } ],
+//     "children": [ ... ] }
+// or an instance of another template, placed and renamed:
+//   { "template": "templates/monster.json", "name": "Monster_01", "position": [4, 0, 9] }
+// Every key is optional but "type" and "template". Fields take the class's own
+// defaults when absent.
+#include "platform/content/proto.h"
+
+#include "platform/content/content.h"
+#include "platform/core/world.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace mv {
+namespace {
+
+using json = nlohmann::json;
+
+std::string Describe(const json& j) {
+    std::string dumped = j.dump();
+    if (dumped.size() > 40) {
+        dumped = dumped.substr(0, 37) + "...";
+    }
+    switch (j.type()) {
+    case json::value_t::string: return "text " + dumped;
+    case json::value_t::boolean: return "bool " + dumped;
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+    case json::value_t::number_float: return "number " + dumped;
+    case json::value_t::array: return "a list";
+    case json::value_t::object: return "an object";
+    case json::value_t::null: return "null";
+    default: return dumped;
+    }
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// JSON pointer escaping of one key.
+std::string Key(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+struct PendingRef {
+    int node;
+    int component;
+    int field;
+    int item; // -1 for a single value
+    std::string path;
+    std::string where;
+    const FieldInfo* info;
+};
+
+void OffsetRefs(ProtoValue& v, int offset) {
+    if (v.ref >= 0) {
+        v.ref += offset;
+    }
+    for (ProtoValue& item : v.items) {
+        OffsetRefs(item, offset);
+    }
+}
+
+class Parser {
+public:
+    Parser(ContentLibrary& library, const std::string& file, ProtoTree& tree)
+        : lib_(library), file_(file), tree_(tree) {}
+
+    Status Error(const std::string& where, const std::string& what) const {
+        return Status::Error(file_ + ": " + (where.empty() ? "/" : where) + ": " + what);
+    }
+
+    Status Object(const json& j, const std::string& where, int parent) {
+        if (!j.is_object()) {
+            return Error(where, "expected an object, got " + Describe(j));
+        }
+        if (j.contains("template")) {
+            return Instance(j, where, parent);
+        }
+        static const std::set<std::string> kKeys = {"name",  "tag",      "layer",      "active",
+                                                    "position", "rotation", "scale",
+                                                    "components", "children"};
+        for (const auto& [key, value] : j.items()) {
+            if (!kKeys.contains(key)) {
+                return Error(where, "unknown key " + Quoted(key));
+            }
+        }
+        const int index = static_cast<int>(tree_.nodes.size());
+        tree_.nodes.emplace_back();
+        tree_.nodes.back().parent = parent;
+        tree_.nodes.back().name = "Object";
+        if (Status s = Placement(j, where, index); !s) {
+            return s;
+        }
+        if (j.contains("components")) {
+            const json& list = j.at("components");
+            const std::string at = where + "/components";
+            if (!list.is_array()) {
+                return Error(at, "expected a list, got " + Describe(list));
+            }
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (Status s = ComponentEntry(list[i], at + "/" + std::to_string(i), index); !s) {
+                    return s;
+                }
+            }
+        }
+        if (j.contains("children")) {
+            const json& list = j.at("children");
+            const std::string at = where + "/children";
+            if (!list.is_array()) {
+                return Error(at, "expected a list, got " + Describe(list));
+            }
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (Status s = Object(list[i], at + "/" + std::to_string(i), index); !s) {
+                    return s;
+                }
+            }
+        }
+        return Status::Ok();
+    }
+
+    Status ResolveRefs() {
+        ComputeSubtrees();
+        for (const PendingRef& r : refs_) {
+            const int target = FindPath(r.path);
+            if (target < 0) {
+                return Error(r.where, "no object at path " + Quoted(r.path));
+            }
+            ProtoValue& field =
+                tree_.nodes[static_cast<size_t>(r.node)]
+                    .components[static_cast<size_t>(r.component)]
+                    .fields[static_cast<size_t>(r.field)]
+                    .value;
+            ProtoValue& v = r.item < 0 ? field : field.items[static_cast<size_t>(r.item)];
+            if (r.info->kind == FieldKind::ComponentRef) {
+                bool found = false;
+                for (const ProtoComponent& c : tree_.nodes[static_cast<size_t>(target)].components) {
+                    if (r.info->accepts(lib_.Sample(*c.cls))) {
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found) {
+                    return Error(r.where, "object " + Quoted(r.path) + " has no " +
+                                              r.info->wanted_class + " component");
+                }
+            }
+            v.ref = target;
+        }
+        return Status::Ok();
+    }
+
+private:
+    Status Instance(const json& j, const std::string& where, int parent) {
+        static const std::set<std::string> kKeys = {"template", "name",     "tag",  "layer",
+                                                    "active",   "position", "rotation", "scale"};
+        for (const auto& [key, value] : j.items()) {
+            if (!kKeys.contains(key)) {
+                return Error(where, "unknown key " + Quoted(key) + " on a template instance");
+            }
+        }
+        const json& file = j.at("template");
+        if (!file.is_string()) {
+            return Error(where + "/template", "expected a file name, got " + Describe(file));
+        }
+        const ContentTemplate* nested = nullptr;
+        if (Status s = lib_.LoadTemplateFile(file.get<std::string>(), &nested); !s) {
+            return Error(where + "/template", s.message());
+        }
+        const int base = static_cast<int>(tree_.nodes.size());
+        for (const ProtoNode& n : nested->Tree().nodes) {
+            ProtoNode copy = n;
+            copy.parent = n.parent >= 0 ? n.parent + base : parent;
+            for (ProtoComponent& c : copy.components) {
+                for (ProtoField& f : c.fields) {
+                    OffsetRefs(f.value, base);
+                }
+            }
+            tree_.nodes.push_back(std::move(copy));
+        }
+        return Placement(j, where, base);
+    }
+
+    Status Placement(const json& j, const std::string& where, int index) {
+        ProtoNode& n = tree_.nodes[static_cast<size_t>(index)];
+        if (j.contains("name")) {
+            const json& v = j.at("name");
+            if (!v.is_string() || v.get<std::string>().empty()) {
+                return Error(where + "/name", "expected a name, got " + Describe(v));
+            }
+            n.name = v.get<std::string>();
+        }
+        if (j.contains("tag")) {
+            const json& v = j.at("tag");
+            if (!v.is_string()) {
+                return Error(where + "/tag", "expected a tag, got " + Describe(v));
+            }
+            if (!lib_.HasTag(v.get<std::string>())) {
+                return Error(where + "/tag", "unknown tag " + Quoted(v.get<std::string>()) +
+                                                 " (tags are declared in project.json)");
+            }
+            n.tag = v.get<std::string>();
+        }
+        if (j.contains("layer")) {
+            const json& v = j.at("layer");
+            if (v.is_string()) {
+                const int layer = lib_.LayerIndex(v.get<std::string>());
+                if (layer < 0) {
+                    return Error(where + "/layer", "unknown layer " + Quoted(v.get<std::string>()) +
+                                                       " (layers are declared in project.json)");
+                }
+                n.layer = layer;
+            } else if (v.is_number_integer() && v.get<int64_t>() >= 0 &&
+                       v.get<int64_t>() < kLayerCount) {
+                n.layer = v.get<int>();
+            } else {
+                return Error(where + "/layer", "expected a layer name or 0 to 31, got " + Describe(v));
+            }
+        }
+        if (j.contains("active")) {
+            const json& v = j.at("active");
+            if (!v.is_boolean()) {
+                return Error(where + "/active", "expected a bool, got " + Describe(v));
+            }
+            n.active = v.get<bool>();
+        }
+        Vec3 v3{};
+        if (j.contains("position")) {
+            if (Status s = Numbers(j.at("position"), where + "/position", 3, &v3.x); !s) {
+                return s;
+            }
+            n.position = v3;
+        }
+        if (j.contains("rotation")) {
+            if (Status s = Numbers(j.at("rotation"), where + "/rotation", 3, &v3.x); !s) {
+                return s;
+            }
+            n.rotation = Quat::Euler(v3);
+        }
+        if (j.contains("scale")) {
+            if (Status s = Numbers(j.at("scale"), where + "/scale", 3, &v3.x); !s) {
+                return s;
+            }
+            n.scale = v3;
+        }
+        return Status::Ok();
+    }
+
+    // Reads count numbers (or, with alt_count, that many instead) into out.
+    Status Numbers(const json& j, const std::string& where, size_t count, float* out,
+                   size_t alt_count = 0) {
+        const bool size_ok = j.is_array() && (j.size() == count || (alt_count != 0 && j.size() == alt_count));
+        if (!size_ok) {
+            std::string want = "a list of " + std::to_string(count);
+            if (alt_count != 0) {
+                want += " or " + std::to_string(alt_count);
+            }
+            return Error(where, "expected " + want + " numbers, got " + Describe(j));
+        }
+        for (size_t i = 0; i < j.size(); ++i) {
+            float f = 0.0f;
+            if (Status s = Float(j[i], where + "/" + std::to_string(i), &f); !s) {
+                return s;
+            }
+            // Vec3 and Color are plain runs of floats.
+            out[i] = f;
+        }
+        return Status::Ok();
+    }
+
+    Status Float(const json& j, const std::string& where, float* out) const {
+        if (!j.is_number()) {
+            return Error(where, "expected a number, got " + Describe(j));
+        }
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return Error(where, "number " + j.dump() + " is out of range");
+        }
+        *out = static_cast<float>(d);
+        return Status::Ok();
+    }
+
+    Status ComponentEntry(const json& j, const std::string& where, int node) {
+        if (!j.is_object()) {
+            return Error(where, "expected an object, got " + Describe(j));
+        }
+        for (const auto& [key, value] : j.items()) {
+            if (key != "type" && key != "enabled" && key != "fields") {
+                return Error(where, "unknown key " + Quoted(key));
+            }
+        }
+        if (!j.contains("type") || !j.at("type").is_string()) {
+            return Error(where + "/type", "expected a component class name");
+        }
+        const std::string type = j.at("type").get<std::string>();
+        const ClassInfo* cls = lib_.Registry().Find(type);
+        if (cls == nullptr) {
+            return Error(where + "/type", "unknown component " + Quoted(type));
+        }
+        ProtoComponent comp;
+        comp.cls = cls;
+        if (j.contains("enabled")) {
+            if (!j.at("enabled").is_boolean()) {
+                return Error(where + "/enabled", "expected a bool, got " + Describe(j.at("enabled")));
+            }
+            comp.enabled = j.at("enabled").get<bool>();
+        }
+        const int comp_index = static_cast<int>(tree_.nodes[static_cast<size_t>(node)].components.size());
+        if (j.contains("fields")) {
+            const json& fields = j.at("fields");
+            if (!fields.is_object()) {
+                return Error(where + "/fields", "expected an object, got " + Describe(fields));
+            }
+            for (const auto& [key, value] : fields.items()) {
+                const std::string at = where + "/fields/" + Key(key);
+                const FieldInfo* info = cls->FindField(key);
+                if (info == nullptr) {
+                    return Error(at, "unknown field " + Quoted(key) + " of " + type);
+                }
+                ProtoField field;
+                field.info = info;
+                const Site site{node, comp_index, static_cast<int>(comp.fields.size())};
+                if (Status s = Value(*info, value, at, site, &field.value); !s) {
+                    return s;
+                }
+                comp.fields.push_back(std::move(field));
+            }
+        }
+        tree_.nodes[static_cast<size_t>(node)].components.push_back(std::move(comp));
+        return Status::Ok();
+    }
+
+    struct Site {
+        int node;
+        int component;
+        int field;
+    };
+
+    Status Value(const FieldInfo& info, const json& j, const std::string& where, const Site& site,
+                 ProtoValue* out) {
+        out->kind = info.kind;
+        out->is_array = info.is_array;
+        if (!info.is_array) {
+            return Element(info, j, where, site, -1, out);
+        }
+        if (!j.is_array()) {
+            return Error(where, "expected a list, got " + Describe(j));
+        }
+        out->items.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            out->items[i].kind = info.kind;
+            if (Status s = Element(info, j[i], where + "/" + std::to_string(i), site,
+                                   static_cast<int>(i), &out->items[i]);
+                !s) {
+                return s;
+            }
+        }
+        return Status::Ok();
+    }
+
+    Status Element(const FieldInfo& info, const json& j, const std::string& where, const Site& site,
+                   int item, ProtoValue* out) {
+        switch (info.kind) {
+        case FieldKind::Bool:
+            if (!j.is_boolean()) {
+                return Error(where, "expected a bool, got " + Describe(j));
+            }
+            out->b = j.get<bool>();
+            return Status::Ok();
+        case FieldKind::Int:
+            return Int(info, j, where, out);
+        case FieldKind::Float:
+            return Float(j, where, &out->f);
+        case FieldKind::String:
+            if (!j.is_string()) {
+                return Error(where, "expected text, got " + Describe(j));
+            }
+            out->s = j.get<std::string>();
+            return Status::Ok();
+        case FieldKind::Vec2: {
+            float xy[2] = {};
+            if (Status s = Numbers(j, where, 2, xy); !s) {
+                return s;
+            }
+            out->v = {xy[0], xy[1], 0.0f};
+            return Status::Ok();
+        }
+        case FieldKind::Vec3: {
+            float xyz[3] = {};
+            if (Status s = Numbers(j, where, 3, xyz); !s) {
+                return s;
+            }
+            out->v = {xyz[0], xyz[1], xyz[2]};
+            return Status::Ok();
+        }
+        case FieldKind::Color: {
+            float rgba[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            if (Status s = Numbers(j, where, 3, rgba, 4); !s) {
+                return s;
+            }
+            out->color = {rgba[0], rgba[1], rgba[2], rgba[3]};
+            return Status::Ok();
+        }
+        case FieldKind::Rotation: {
+            float e[3] = {};
+            if (Status s = Numbers(j, where, 3, e); !s) {
+                return s;
+            }
+            out->q = Quat::Euler({e[0], e[1], e[2]});
+            return Status::Ok();
+        }
+        case FieldKind::ObjectRef:
+        case FieldKind::TransformRef:
+        case FieldKind::ComponentRef:
+            if (j.is_null()) {
+                return Status::Ok();
+            }
+            if (!j.is_string()) {
+                return Error(where, "expected an object path, got " + Describe(j));
+            }
+            refs_.push_back({site.node, site.component, site.field, item, j.get<std::string>(), where,
+                             &info});
+            return Status::Ok();
+        case FieldKind::TemplateRef: {
+            if (j.is_null()) {
+                return Status::Ok();
+            }
+            if (!j.is_string()) {
+                return Error(where, "expected a template file, got " + Describe(j));
+            }
+            const ContentTemplate* t = nullptr;
+            if (Status s = lib_.LoadTemplateFile(j.get<std::string>(), &t); !s) {
+                return Error(where, s.message());
+            }
+            out->templ = t;
+            return Status::Ok();
+        }
+        }
+        return Error(where, "unsupported field kind");
+    }
+
+    Status Int(const FieldInfo& info, const json& j, const std::string& where, ProtoValue* out) const {
+        if (j.is_string() && !info.enum_names.empty()) {
+            const std::string name = j.get<std::string>();
+            std::string all;
+            for (const auto& [n, value] : info.enum_names) {
+                if (n == name) {
+                    out->i = value;
+                    return Status::Ok();
+                }
+                all += (all.empty() ? "" : ", ") + n;
+            }
+            return Error(where, "unknown value " + Quoted(name) + " (one of " + all + ")");
+        }
+        if (!j.is_number_integer()) {
+            return Error(where, "expected an int, got " + Describe(j));
+        }
+        if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                                   : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)) {
+            return Error(where, "int " + j.dump() + " is out of range");
+        }
+        out->i = j.get<int32_t>();
+        return Status::Ok();
+    }
+
+    void ComputeSubtrees() {
+        for (ProtoNode& n : tree_.nodes) {
+            n.subtree = 1;
+        }
+        for (size_t i = tree_.nodes.size(); i-- > 0;) {
+            const int p = tree_.nodes[i].parent;
+            if (p >= 0) {
+                tree_.nodes[static_cast<size_t>(p)].subtree += tree_.nodes[i].subtree;
+            }
+        }
+    }
+
+    int ChildNamed(int node, std::string_view name) const {
+        const int end = node + tree_.nodes[static_cast<size_t>(node)].subtree;
+        for (int c = node + 1; c < end; c += tree_.nodes[static_cast<size_t>(c)].subtree) {
+            if (tree_.nodes[static_cast<size_t>(c)].name == name) {
+                return c;
+            }
+        }
+        return -1;
+    }
+
+    int FindPath(std::string_view path) const {
+        int at = -1;
+        if (!tree_.is_scene) {
+            at = 0;
+        }
+        while (!path.empty()) {
+            const size_t slash = path.find('/');
+            const std::string_view part = path.substr(0, slash);
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+            if (part.empty() || part == ".") {
+                continue;
+            }
+            if (at < 0) {
+                for (size_t r = 0; r < tree_.nodes.size(); r += static_cast<size_t>(tree_.nodes[r].subtree)) {
+                    if (tree_.nodes[r].name == part) {
+                        at = static_cast<int>(r);
+                        break;
+                    }
+                }
+                if (at < 0) {
+                    return -1;
+                }
+                continue;
+            }
+            at = ChildNamed(at, part);
+            if (at < 0) {
+                return -1;
+            }
+        }
+        return at;
+    }
+
+    ContentLibrary& lib_;
+    const std::string& file_;
+    ProtoTree& tree_;
+    std::vector<PendingRef> refs_;
+};
+
+FieldValue Resolve(const ProtoValue& p, const FieldInfo& info, const std::vector<GameObject*>& objects) {
+    FieldValue v;
+    v.kind = p.kind;
+    v.is_array = p.is_array;
+    v.b = p.b;
+    v.i = p.i;
+    v.f = p.f;
+    v.s = p.s;
+    v.v = p.v;
+    v.color = p.color;
+    v.q = p.q;
+    v.templ = p.templ;
+    if (p.ref >= 0) {
+        v.object = objects[static_cast<size_t>(p.ref)];
+        if (info.kind == FieldKind::ComponentRef) {
+            for (const auto& c : v.object->AllComponents()) {
+                if (info.accepts(*c)) {
+                    v.component = c.get();
+                    break;
+                }
+            }
+        }
+    }
+    v.items.reserve(p.items.size());
+    for (const ProtoValue& item : p.items) {
+        v.items.push_back(Resolve(item, info, objects));
+    }
+    return v;
+}
+
+} // namespace
+
+Status ParseProtoTree(ContentLibrary& library, const std::string& file, const std::string& text,
+                      bool is_scene, ProtoTree* out) {
+    ProtoTree tree;
+    tree.file = file;
+    tree.is_scene = is_scene;
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // e.what() says where the syntax breaks
+        return Status::Error(file + ": not valid JSON: " + e.what());
+    }
+    Parser parser(library, tree.file, tree);
+    if (is_scene) {
+        if (!doc.is_object()) {
+            return parser.Error("", "expected an object with \"objects\", got " + Describe(doc));
+        }
+        for (const auto& [key, value] : doc.items()) {
+            if (key != "objects") {
+                return parser.Error("", "unknown key " + Quoted(key));
+            }
+        }
+        if (!doc.contains("objects") || !doc.at("objects").is_array()) {
+            return parser.Error("/objects", "expected a list of objects");
+        }
+        const json& objects = doc.at("objects");
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (Status s = parser.Object(objects[i], "/objects/" + std::to_string(i), -1); !s) {
+                return s;
+            }
+        }
+    } else if (Status s = parser.Object(doc, "", -1); !s) {
+        return s;
+    }
+    if (Status s = parser.ResolveRefs(); !s) {
+        return s;
+    }
+    *out = std::move(tree);
+    return Status::Ok();
+}
+
+GameObject* BuildProtoTree(const ProtoTree& tree, World& world, GameObject* parent) {
+    std::vector<GameObject*> objects(tree.nodes.size(), nullptr);
+    for (size_t i = 0; i < tree.nodes.size(); ++i) {
+        const ProtoNode& n = tree.nodes[i];
+        GameObject* up = n.parent >= 0 ? objects[static_cast<size_t>(n.parent)] : parent;
+        GameObject* o = world.CreateObject(n.name, up);
+        o->SetTag(n.tag);
+        o->SetLayer(n.layer);
+        if (!n.active) {
+            o->SetActive(false);
+        }
+        Transform& t = o->transform();
+        t.SetLocalPosition(n.position);
+        t.SetLocalRotation(n.rotation);
+        t.SetLocalScale(n.scale);
+        for (const ProtoComponent& pc : n.components) {
+            Component* c = world.AddComponent(*o, *pc.cls);
+            c->SetEnabled(pc.enabled);
+        }
+        objects[i] = o;
+    }
+    // Fields last, so references reach objects made after their holder.
+    for (size_t i = 0; i < tree.nodes.size(); ++i) {
+        const auto& comps = objects[i]->AllComponents();
+        for (size_t k = 0; k < tree.nodes[i].components.size(); ++k) {
+            for (const ProtoField& f : tree.nodes[i].components[k].fields) {
+                f.info->set(*comps[k], Resolve(f.value, *f.info, objects));
+            }
+        }
+    }
+    return objects.empty() ? nullptr : objects.front();
+}
+
+} // namespace mv

@@ -1,0 +1,51 @@
+// The primary pointer: the left mouse button on desktop, the first finger on
+// a phone. Screen positions are in pixels, origin at the top-left corner of
+// the screen, x to the right, y downwards.
+#pragma once
+
+#include "platform/core/math.h"
+
+#include <vector>
+
+namespace mv {
+
+enum class PointerAction { Press, Move, Release };
+
+struct PointerEvent {
+    PointerAction action = PointerAction::Move;
+    Vec2 position{};
+};
+
+class Input {
+public:
+    // Held at the end of this frame's input.
+    bool PointerHeld() const { return held_; }
+    // A press or release arrived this frame.
+    bool PointerPressedThisFrame() const { return pressed_; }
+    bool PointerReleasedThisFrame() const { return released_; }
+    // The last known position (also after a release).
+    Vec2 PointerPosition() const { return position_; }
+    // This frame's events in arrival order (for the widget toolkit).
+    const std::vector<PointerEvent>& Events() const { return frame_events_; }
+
+    int ScreenWidth() const { return width_; }
+    int ScreenHeight() const { return height_; }
+
+    // What the main loop calls.
+    void SetScreenSize(int width, int height);
+    void Push(PointerEvent event) { queued_.push_back(event); }
+    // At the start of a frame: applies the events queued since the last frame.
+    void BeginFrame();
+
+private:
+    std::vector<PointerEvent> queued_;
+    std::vector<PointerEvent> frame_events_;
+    bool held_ = false;
+    bool pressed_ = false;
+    bool released_ = false;
+    Vec2 position_{};
+    int width_ = 1280;
+    int height_ = 720;
+};
+
+} // namespace mv

@@ -33,7 +33,10 @@ bool SafeRelativePath(const std::string& file) {
 } // namespace
 
 ContentLibrary::ContentLibrary(std::string directory, const ComponentRegistry& registry)
-    : directory_(std::move(directory)), registry_(registry) {}
+    : directory_(std::move(directory)), registry_(registry) {
+    tags_ = {"Untagged"};
+    layers_[0] = "Default";
+}
 
 ContentLibrary::~ContentLibrary() = default;
 

@@ -1,0 +1,114 @@
+#include "fixture.h"
+
+#include <map>
+
+namespace mv::test {
+namespace {
+
+struct ErrorCase {
+    const char* name;
+    std::map<std::string, std::string> files; // written over the fixture's
+    const char* load;                         // a template file, or "project"
+    const char* expected;                     // the whole error names file and JSON path
+};
+
+class ContentErrorTest : public ContentFixture, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ContentErrorTest, FailsWithOneErrorNamingFileAndPathAndBuildsNothing) {
+    const ErrorCase& c = GetParam();
+    for (const auto& [file, text] : c.files) {
+        Write(file, text);
+    }
+    Status status = Status::Ok();
+    if (std::string(c.load) == "project") {
+        status = Library().LoadProject();
+        EXPECT_EQ(Library().SceneCount(), 0);
+    } else {
+        ASSERT_TRUE(Library().LoadProject());
+        EXPECT_EQ(Library().GetTemplate(c.load, &status), nullptr);
+    }
+    ASSERT_FALSE(status);
+    // the message may go on (a missing file names where it was looked for)
+    EXPECT_EQ(status.message().substr(0, std::string(c.expected).size()), c.expected)
+        << status.message();
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+const char* const kT = "templates/t.json";
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ContentErrorTest,
+    ::testing::Values(
+        ErrorCase{"unknownComponent",
+                  {{kT, R"({"children": [{"components": [{"type": "Ghost"}]}]})"}}, kT,
+                  "templates/t.json: /children/0/components/0/type: unknown component \"Ghost\""},
+        ErrorCase{"unknownField",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"f_Sped": 1}}]})"}}, kT,
+                  "templates/t.json: /components/0/fields/f_Sped: unknown field \"f_Sped\" of Probe"},
+        ErrorCase{"wrongType",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"f_Speed": "fast"}}]})"}}, kT,
+                  "templates/t.json: /components/0/fields/f_Speed: expected a number, got text \"fast\""},
+        ErrorCase{"fractionForInt",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"i_Count": 1.5}}]})"}}, kT,
+                  "templates/t.json: /components/0/fields/i_Count: expected an int, got number 1.5"},
+        ErrorCase{"intOutOfRange",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"i_Values": [1, 4294967296]}}]})"}},
+                  kT, "templates/t.json: /components/0/fields/i_Values/1: int 4294967296 is out of range"},
+        ErrorCase{"shortVector",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"v_Offset": [1, 2]}}]})"}}, kT,
+                  "templates/t.json: /components/0/fields/v_Offset: expected a list of 3 numbers, got a list"},
+        ErrorCase{"unknownEnumName",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"en_Mood": "SAD"}}]})"}}, kT,
+                  "templates/t.json: /components/0/fields/en_Mood: unknown value \"SAD\" (one of CALM, ANGRY)"},
+        ErrorCase{"brokenReference",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"m_Target": "Arm/Hand"}}],
+                            "children": [{"name": "Arm"}]})"}},
+                  kT, "templates/t.json: /components/0/fields/m_Target: no object at path \"Arm/Hand\""},
+        ErrorCase{"referenceToWrongComponent",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"m_Peer": "Arm"}}],
+                            "children": [{"name": "Arm", "components": [{"type": "Other"}]}]})"}},
+                  kT, "templates/t.json: /components/0/fields/m_Peer: object \"Arm\" has no Probe component"},
+        ErrorCase{"missingTemplate",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"m_Pref": "templates/none.json"}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/m_Pref: templates/none.json: cannot be read"},
+        ErrorCase{"templateContainsItself",
+                  {{kT, R"({"children": [{"template": "templates/u.json"}]})"},
+                   {"templates/u.json", R"({"children": [{"template": "templates/t.json"}]})"}},
+                  kT,
+                  "templates/t.json: /children/0/template: templates/u.json: /children/0/template: "
+                  "templates/t.json: template contains itself (templates/t.json -> templates/u.json -> "
+                  "templates/t.json)"},
+        ErrorCase{"pathOutsideContent",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"m_Pref": "../secret.json"}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/m_Pref: ../secret.json: not a .json file path "
+                  "inside the content directory"},
+        ErrorCase{"unknownTag", {{kT, R"({"tag": "Boss"})"}}, kT,
+                  "templates/t.json: /tag: unknown tag \"Boss\" (tags are declared in project.json)"},
+        ErrorCase{"unknownLayer", {{kT, R"({"children": [{"layer": "Water"}]})"}}, kT,
+                  "templates/t.json: /children/0/layer: unknown layer \"Water\" (layers are declared in "
+                  "project.json)"},
+        ErrorCase{"unknownObjectKey", {{kT, R"({"name": "A", "colour": "red"})"}}, kT,
+                  "templates/t.json: /: unknown key \"colour\""},
+        ErrorCase{"badJson", {{kT, "{\"name\": \"A\",\n \"children\": [}"}}, kT,
+                  "templates/t.json: not valid JSON: [json.exception.parse_error.101] parse error at "
+                  "line 2, column 15: syntax error while parsing value - unexpected '}'; expected '[', "
+                  "'{', or a literal"},
+        ErrorCase{"badSceneInProject",
+                  {{"scenes/b.json", R"({"objects": [{"name": "Level", "components": [{"type": "Nope"}]}]})"}},
+                  "project", "scenes/b.json: /objects/0/components/0/type: unknown component \"Nope\""},
+        ErrorCase{"projectWithoutScenes", {{"project.json", R"({"tags": []})"}}, "project",
+                  "project.json: /scenes: expected a list of scene files"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ContentErrorTest, MissingFileNamesWhereItLooked) {
+    ASSERT_TRUE(Library().LoadProject());
+    Status status = Status::Ok();
+    EXPECT_EQ(Library().GetTemplate("templates/none.json", &status), nullptr);
+    EXPECT_NE(status.message().find("looked for " + (dir / "templates/none.json").string()),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace mv::test

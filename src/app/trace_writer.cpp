@@ -93,6 +93,10 @@ void TraceWriter::WriteFrame(World& world) {
     j["scale"] = world.TimeScale();
     j["physics_steps"] = world.PhysicsStepCount();
     j["objects"] = world.ObjectCount();
+    const Input& input = world.GetInput();
+    j["pointer"] = {{"held", input.PointerHeld()},
+                    {"x", input.PointerPosition().x},
+                    {"y", input.PointerPosition().y}};
     for (const TraceSource& source : world.Registry().TraceSources()) {
         JsonBlock block;
         if (source.provider(world, block)) {

@@ -1,0 +1,130 @@
+#include "app/runner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace mv {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+class RunnerTest : public ::testing::Test {
+public: // the failure table's set-up steps reach in
+
+    fs::path dir;
+    RunOptions options;
+    std::ostringstream out;
+    std::ostringstream err;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("mv_runner_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "content/scenes");
+        Write("content/project.json", R"({"scenes": ["scenes/zero.json", "scenes/one.json"]})");
+        Write("content/scenes/zero.json", R"({"objects": [{"name": "Start"}]})");
+        Write("content/scenes/one.json", R"({"objects": []})");
+        options = RunOptions{};
+        options.headless = true;
+        options.content_dir = (dir / "content").string();
+        options.data_dir = (dir / "data").string();
+        options.trace = (dir / "trace.jsonl").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
+    std::vector<json> Trace() const {
+        std::vector<json> lines;
+        std::ifstream in(options.trace);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(json::parse(line));
+        }
+        return lines;
+    }
+};
+
+TEST_F(RunnerTest, RunsTheFramesAskedForAndTracesEach) {
+    options.frames = 5;
+    options.fps = 50;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    const std::vector<json> trace = Trace();
+    ASSERT_EQ(trace.size(), 5u);
+    EXPECT_EQ(trace[0]["frame"], 1);
+    EXPECT_EQ(trace[4]["frame"], 5);
+    EXPECT_NEAR(trace[4]["time"].get<double>(), 0.1, 1e-6);
+    EXPECT_EQ(trace[4]["physics_steps"], 5) << "one 0.02 s step per 50 fps frame";
+    EXPECT_EQ(trace[4]["scale"], 1.0);
+    EXPECT_EQ(trace[0]["objects"], 1);
+    EXPECT_TRUE(fs::exists(dir / "data/prefs.sqlite")) << "the store lives in --data-dir";
+}
+
+TEST_F(RunnerTest, SecondsCountWholeFrames) {
+    options.seconds = 0.5;
+    options.fps = 10;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    EXPECT_EQ(Trace().size(), 5u);
+}
+
+TEST_F(RunnerTest, ScriptDrivesThePointerOnRunTime) {
+    Write("input.txt", "0.1 press 100 200\n0.2 move 150 250\n0.3 release\n");
+    options.script = (dir / "input.txt").string();
+    options.frames = 20;
+    options.fps = 10;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    const std::vector<json> trace = Trace();
+    // a line at t applies before the first frame that starts at or after t
+    EXPECT_EQ(trace[0]["pointer"]["held"], false);
+    EXPECT_EQ(trace[1]["pointer"]["held"], true);
+    EXPECT_EQ(trace[1]["pointer"]["x"], 100.0);
+    EXPECT_EQ(trace[2]["pointer"]["y"], 250.0);
+    EXPECT_EQ(trace[3]["pointer"]["held"], false);
+    EXPECT_EQ(trace[3]["pointer"]["x"], 150.0) << "a release lifts where the pointer is";
+}
+
+TEST_F(RunnerTest, FailuresEndWithOneErrorLineAndANonZeroCode) {
+    struct Case {
+        const char* name;
+        std::function<void(RunnerTest&)> setup;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bad script", [](RunnerTest& t) {
+             t.Write("bad.txt", "0 press 1 2\n1 wiggle\n");
+             t.options.script = (t.dir / "bad.txt").string();
+         }, 2, "bad.txt:2: unknown command \"wiggle\""},
+        {"missing script", [](RunnerTest& t) { t.options.script = (t.dir / "none.txt").string(); },
+         2, "--script: cannot read"},
+        {"bad content", [](RunnerTest& t) {
+             t.Write("content/scenes/one.json", R"({"objects": [{"name": 3}]})");
+         }, 1, "scenes/one.json: /objects/0/name: expected a name, got number 3"},
+        {"press-at without a camera", [](RunnerTest& t) {
+             t.Write("p.txt", "0 press-at Start\n");
+             t.options.script = (t.dir / "p.txt").string();
+         }, 1, "p.txt:1: press-at Start: no main camera sees it"},
+        {"press-at nothing", [](RunnerTest& t) {
+             t.Write("p.txt", "0 press-at Nobody\n");
+             t.options.script = (t.dir / "p.txt").string();
+         }, 1, "press-at Nobody: no active object has that name or path"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        options.frames = 3;
+        err.str("");
+        c.setup(*this);
+        EXPECT_EQ(RunGame(options, out, err), c.code) << c.name;
+        const std::string e = err.str();
+        EXPECT_NE(e.find(c.message), std::string::npos) << c.name << ": " << e;
+        EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << c.name << ": " << e;
+    }
+}
+
+} // namespace
+} // namespace mv

@@ -26,4 +26,16 @@ void Component::StopRoutine(uint64_t id) { world().StopRoutine(*this, id); }
 
 void Component::StopAllRoutines() { world().StopRoutines(*this); }
 
+void Component::SendCollisionEnter(const Collision& collision) {
+    if (created_ && !dead_ && object_->ActiveInHierarchy()) {
+        OnCollisionEnter(collision);
+    }
+}
+
+void Component::SendTriggerEnter(Collider& other) {
+    if (created_ && !dead_ && object_->ActiveInHierarchy()) {
+        OnTriggerEnter(other);
+    }
+}
+
 } // namespace mv

@@ -44,6 +44,12 @@ public:
     void StopRoutine(uint64_t id);
     void StopAllRoutines();
 
+    // What the physics kind calls for each contact that begins and each
+    // trigger entry. They reach disabled components too (so a contact can
+    // enable one), but not destroyed ones or those on inactive objects.
+    void SendCollisionEnter(const Collision& collision);
+    void SendTriggerEnter(Collider& other);
+
 protected:
     // Once, when the component's object is first active in the hierarchy
     // (at once for an active object, else at its first activation), after

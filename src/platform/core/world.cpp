@@ -503,6 +503,9 @@ void World::Frame(float frame_time) {
     real_time_ += static_cast<double>(dt);
     delta_time_ = dt * time_scale_;
     game_time_ += static_cast<double>(delta_time_);
+    for (IEngineSystem* s : systems_) {
+        s->FrameStart();
+    }
 
     RunStarts();
 

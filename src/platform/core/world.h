@@ -5,6 +5,7 @@
 // A frame, in order (World::Frame):
 //   1. input: the pointer events queued since the last frame are applied
 //   2. clocks: game time advances by the frame time times the time scale
+//      then each system's FrameStart (the widget toolkit delivers presses)
 //   3. first-frame hooks (OnStart) of components that became active
 //   4. fixed physics steps, as many as the scaled time needs (0.02 s each):
 //        every component's OnPhysicsStep, then each system's PhysicsStep
@@ -54,6 +55,8 @@ public:
 class IEngineSystem {
 public:
     virtual ~IEngineSystem() = default;
+    // once per frame, after input and clocks, before first-frame hooks
+    virtual void FrameStart() {}
     // once per fixed physics step, after every component's OnPhysicsStep; dt in seconds
     virtual void PhysicsStep(float /*dt*/) {}
     // once per frame, after routines and before end-of-frame destroys

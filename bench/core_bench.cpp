@@ -34,8 +34,8 @@ void PerFrameComponents(benchmark::State& state) {
         world.Frame(1.0f / 60.0f);
     }
     state.counters["per_component"] =
-        benchmark::Counter(static_cast<double>(n),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(PerFrameComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

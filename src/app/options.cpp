@@ -38,9 +38,9 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             o.help = true;
             continue;
         }
-        static const char* const kValued[] = {"--fps",     "--frames",   "--seconds", "--seed",
-                                              "--data-dir", "--content", "--size",    "--script",
-                                              "--trace"};
+        static const char* const kValued[] = {"--fps",  "--frames",   "--seconds",
+                                              "--seed", "--data-dir", "--content",
+                                              "--size", "--script",   "--trace"};
         bool valued = false;
         for (const char* v : kValued) {
             valued = valued || a == v;

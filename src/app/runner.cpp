@@ -46,7 +46,8 @@ bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& 
         return true;
     case ScriptCommand::PressAt: {
         GameObject* target = world.Find(line.target);
-        const std::string where = script + ":" + std::to_string(line.line) + ": press-at " + line.target;
+        const std::string where =
+            script + ":" + std::to_string(line.line) + ": press-at " + line.target;
         if (target == nullptr) {
             *error = where + ": no active object has that name or path";
             return false;
@@ -139,7 +140,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         const double frame_time = 1.0 / options.fps;
         int64_t frame_limit = options.frames;
         if (options.seconds >= 0.0) {
-            frame_limit = static_cast<int64_t>(std::ceil(options.seconds * options.fps - kScriptSlack));
+            frame_limit =
+                static_cast<int64_t>(std::ceil(options.seconds * options.fps - kScriptSlack));
         }
         size_t next_line = 0;
         for (int64_t frame = 0; frame_limit < 0 || frame < frame_limit; ++frame) {

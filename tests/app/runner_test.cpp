@@ -16,7 +16,6 @@ using json = nlohmann::json;
 
 class RunnerTest : public ::testing::Test {
 public: // the failure table's set-up steps reach in
-
     fs::path dir;
     RunOptions options;
     std::ostringstream out;
@@ -39,7 +38,9 @@ public: // the failure table's set-up steps reach in
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void Write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(dir / file) << text;
+    }
     std::vector<json> Trace() const {
         std::vector<json> lines;
         std::ifstream in(options.trace);
@@ -96,23 +97,29 @@ TEST_F(RunnerTest, FailuresEndWithOneErrorLineAndANonZeroCode) {
         const char* message;
     };
     const Case cases[] = {
-        {"bad script", [](RunnerTest& t) {
+        {"bad script",
+         [](RunnerTest& t) {
              t.Write("bad.txt", "0 press 1 2\n1 wiggle\n");
              t.options.script = (t.dir / "bad.txt").string();
-         }, 2, "bad.txt:2: unknown command \"wiggle\""},
+         },
+         2, "bad.txt:2: unknown command \"wiggle\""},
         {"missing script", [](RunnerTest& t) { t.options.script = (t.dir / "none.txt").string(); },
          2, "--script: cannot read"},
-        {"bad content", [](RunnerTest& t) {
-             t.Write("content/scenes/one.json", R"({"objects": [{"name": 3}]})");
-         }, 1, "scenes/one.json: /objects/0/name: expected a name, got number 3"},
-        {"press-at without a camera", [](RunnerTest& t) {
+        {"bad content",
+         [](RunnerTest& t) { t.Write("content/scenes/one.json", R"({"objects": [{"name": 3}]})"); },
+         1, "scenes/one.json: /objects/0/name: expected a name, got number 3"},
+        {"press-at without a camera",
+         [](RunnerTest& t) {
              t.Write("p.txt", "0 press-at Start\n");
              t.options.script = (t.dir / "p.txt").string();
-         }, 1, "p.txt:1: press-at Start: no main camera sees it"},
-        {"press-at nothing", [](RunnerTest& t) {
+         },
+         1, "p.txt:1: press-at Start: no main camera sees it"},
+        {"press-at nothing",
+         [](RunnerTest& t) {
              t.Write("p.txt", "0 press-at Nobody\n");
              t.options.script = (t.dir / "p.txt").string();
-         }, 1, "press-at Nobody: no active object has that name or path"},
+         },
+         1, "press-at Nobody: no active object has that name or path"},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -94,9 +94,9 @@ public:
         if (j.contains("template")) {
             return Instance(j, where, parent);
         }
-        static const std::set<std::string> kKeys = {"name",  "tag",      "layer",      "active",
-                                                    "position", "rotation", "scale",
-                                                    "components", "children"};
+        static const std::set<std::string> kKeys = {"name",   "tag",        "layer",
+                                                    "active", "position",   "rotation",
+                                                    "scale",  "components", "children"};
         for (const auto& [key, value] : j.items()) {
             if (!kKeys.contains(key)) {
                 return Error(where, "unknown key " + Quoted(key));
@@ -143,15 +143,15 @@ public:
             if (target < 0) {
                 return Error(r.where, "no object at path " + Quoted(r.path));
             }
-            ProtoValue& field =
-                tree_.nodes[static_cast<size_t>(r.node)]
-                    .components[static_cast<size_t>(r.component)]
-                    .fields[static_cast<size_t>(r.field)]
-                    .value;
+            ProtoValue& field = tree_.nodes[static_cast<size_t>(r.node)]
+                                    .components[static_cast<size_t>(r.component)]
+                                    .fields[static_cast<size_t>(r.field)]
+                                    .value;
             ProtoValue& v = r.item < 0 ? field : field.items[static_cast<size_t>(r.item)];
             if (r.info->kind == FieldKind::ComponentRef) {
                 bool found = false;
-                for (const ProtoComponent& c : tree_.nodes[static_cast<size_t>(target)].components) {
+                for (const ProtoComponent& c :
+                     tree_.nodes[static_cast<size_t>(target)].components) {
                     if (r.info->accepts(lib_.Sample(*c.cls))) {
                         found = true;
                         break;
@@ -169,7 +169,7 @@ public:
 
 private:
     Status Instance(const json& j, const std::string& where, int parent) {
-        static const std::set<std::string> kKeys = {"template", "name",     "tag",  "layer",
+        static const std::set<std::string> kKeys = {"template", "name",     "tag",      "layer",
                                                     "active",   "position", "rotation", "scale"};
         for (const auto& [key, value] : j.items()) {
             if (!kKeys.contains(key)) {
@@ -231,7 +231,8 @@ private:
                        v.get<int64_t>() < kLayerCount) {
                 n.layer = v.get<int>();
             } else {
-                return Error(where + "/layer", "expected a layer name or 0 to 31, got " + Describe(v));
+                return Error(where + "/layer",
+                             "expected a layer name or 0 to 31, got " + Describe(v));
             }
         }
         if (j.contains("active")) {
@@ -266,7 +267,8 @@ private:
     // Reads count numbers (or, with alt_count, that many instead) into out.
     Status Numbers(const json& j, const std::string& where, size_t count, float* out,
                    size_t alt_count = 0) {
-        const bool size_ok = j.is_array() && (j.size() == count || (alt_count != 0 && j.size() == alt_count));
+        const bool size_ok =
+            j.is_array() && (j.size() == count || (alt_count != 0 && j.size() == alt_count));
         if (!size_ok) {
             std::string want = "a list of " + std::to_string(count);
             if (alt_count != 0) {
@@ -290,7 +292,8 @@ private:
             return Error(where, "expected a number, got " + Describe(j));
         }
         const double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        if (!std::isfinite(d) ||
+            std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
             return Error(where, "number " + j.dump() + " is out of range");
         }
         *out = static_cast<float>(d);
@@ -318,11 +321,13 @@ private:
         comp.cls = cls;
         if (j.contains("enabled")) {
             if (!j.at("enabled").is_boolean()) {
-                return Error(where + "/enabled", "expected a bool, got " + Describe(j.at("enabled")));
+                return Error(where + "/enabled",
+                             "expected a bool, got " + Describe(j.at("enabled")));
             }
             comp.enabled = j.at("enabled").get<bool>();
         }
-        const int comp_index = static_cast<int>(tree_.nodes[static_cast<size_t>(node)].components.size());
+        const int comp_index =
+            static_cast<int>(tree_.nodes[static_cast<size_t>(node)].components.size());
         if (j.contains("fields")) {
             const json& fields = j.at("fields");
             if (!fields.is_object()) {
@@ -384,10 +389,8 @@ private:
             }
             out->b = j.get<bool>();
             return Status::Ok();
-        case FieldKind::Int:
-            return Int(info, j, where, out);
-        case FieldKind::Float:
-            return Float(j, where, &out->f);
+        case FieldKind::Int: return Int(info, j, where, out);
+        case FieldKind::Float: return Float(j, where, &out->f);
         case FieldKind::String:
             if (!j.is_string()) {
                 return Error(where, "expected text, got " + Describe(j));
@@ -435,8 +438,8 @@ private:
             if (!j.is_string()) {
                 return Error(where, "expected an object path, got " + Describe(j));
             }
-            refs_.push_back({site.node, site.component, site.field, item, j.get<std::string>(), where,
-                             &info});
+            refs_.push_back(
+                {site.node, site.component, site.field, item, j.get<std::string>(), where, &info});
             return Status::Ok();
         case FieldKind::TemplateRef: {
             if (j.is_null()) {
@@ -456,7 +459,8 @@ private:
         return Error(where, "unsupported field kind");
     }
 
-    Status Int(const FieldInfo& info, const json& j, const std::string& where, ProtoValue* out) const {
+    Status Int(const FieldInfo& info, const json& j, const std::string& where,
+               ProtoValue* out) const {
         if (j.is_string() && !info.enum_names.empty()) {
             const std::string name = j.get<std::string>();
             std::string all;
@@ -472,8 +476,9 @@ private:
         if (!j.is_number_integer()) {
             return Error(where, "expected an int, got " + Describe(j));
         }
-        if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
-                                   : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)) {
+        if (j.is_number_unsigned()
+                ? j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)) {
             return Error(where, "int " + j.dump() + " is out of range");
         }
         out->i = j.get<int32_t>();
@@ -515,7 +520,8 @@ private:
                 continue;
             }
             if (at < 0) {
-                for (size_t r = 0; r < tree_.nodes.size(); r += static_cast<size_t>(tree_.nodes[r].subtree)) {
+                for (size_t r = 0; r < tree_.nodes.size();
+                     r += static_cast<size_t>(tree_.nodes[r].subtree)) {
                     if (tree_.nodes[r].name == part) {
                         at = static_cast<int>(r);
                         break;
@@ -540,7 +546,8 @@ private:
     std::vector<PendingRef> refs_;
 };
 
-FieldValue Resolve(const ProtoValue& p, const FieldInfo& info, const std::vector<GameObject*>& objects) {
+FieldValue Resolve(const ProtoValue& p, const FieldInfo& info,
+                   const std::vector<GameObject*>& objects) {
     FieldValue v;
     v.kind = p.kind;
     v.is_array = p.is_array;

@@ -35,7 +35,7 @@ class Transform;
 
 enum class FieldKind {
     Bool,
-    Int,    // int32, also enumerations
+    Int, // int32, also enumerations
     Float,
     String,
     Vec2,
@@ -138,14 +138,14 @@ template <> struct FieldTraits<const Template*> {
     static const Template* Get(const FieldValue& v) { return v.templ; }
 };
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldTraits<C*> {
     static constexpr FieldKind kKind = FieldKind::ComponentRef;
     static C* Get(const FieldValue& v) { return dynamic_cast<C*>(v.component); }
     static bool Accepts(const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }
 };
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
     static constexpr FieldKind kKind = FieldKind::Int;
     static E Get(const FieldValue& v) { return static_cast<E>(v.i); }
@@ -202,9 +202,8 @@ public:
 
     // An enumeration field that content may also write by member name.
     template <class E>
-        requires std::is_enum_v<E>
-    ClassBuilder& Enum(const char* name, E T::*member,
-                       std::initializer_list<std::pair<const char*, E>> names) {
+    requires std::is_enum_v<E> ClassBuilder&
+    Enum(const char* name, E T::*member, std::initializer_list<std::pair<const char*, E>> names) {
         Field(name, member);
         for (const auto& [n, value] : names) {
             info_.fields.back().enum_names.emplace_back(n, static_cast<int32_t>(value));
@@ -229,7 +228,7 @@ public:
         if constexpr (requires { T::ResetStatics(); }) {
             info.reset_statics = &T::ResetStatics;
         }
-        if constexpr (requires(ClassBuilder<T>& b) { T::Describe(b); }) {
+        if constexpr (requires(ClassBuilder<T> & b) { T::Describe(b); }) {
             ClassBuilder<T> builder(info);
             T::Describe(builder);
         }

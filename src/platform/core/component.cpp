@@ -20,7 +20,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-uint64_t Component::StartRoutine(Routine routine) { return world().AddRoutine(*this, std::move(routine)); }
+uint64_t Component::StartRoutine(Routine routine) {
+    return world().AddRoutine(*this, std::move(routine));
+}
 
 void Component::StopRoutine(uint64_t id) { world().StopRoutine(*this, id); }
 

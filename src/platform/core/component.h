@@ -13,8 +13,8 @@ class GameObject;
 class Transform;
 class World;
 struct ClassInfo;
-struct Collision;  // filled in by the physics kind
-class Collider;    // filled in by the physics kind
+struct Collision; // filled in by the physics kind
+class Collider;   // filled in by the physics kind
 
 class Component {
 public:
@@ -91,7 +91,7 @@ private:
     bool start_queued_ = false;
     bool in_batch_ = false; // created inside an open build batch, hooks not run yet
     bool dead_ = false;
-    int routines_ = 0;      // routines it owns that have not ended
+    int routines_ = 0; // routines it owns that have not ended
 };
 
 } // namespace mv

@@ -50,8 +50,8 @@ void Transform::SetPosition(Vec3 world_position) {
 
 void Transform::SetRotation(Quat world_rotation) {
     const Transform* p = Parent();
-    local_rotation_ = (p != nullptr ? p->Rotation().Inverse() * world_rotation : world_rotation)
-                          .Normalized();
+    local_rotation_ =
+        (p != nullptr ? p->Rotation().Inverse() * world_rotation : world_rotation).Normalized();
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {

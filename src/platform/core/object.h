@@ -145,7 +145,8 @@ public:
         });
         return found;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool include_inactive = false) const {
         std::vector<T*> out;
         VisitDown(include_inactive, [&out](const GameObject& o) {
             for (T* t : o.GetComponents<T>()) {

@@ -241,9 +241,8 @@ void World::ActivatePanel(GameObject* object) {
 }
 
 void World::ActivatePanelRule(GameObject& object) {
-    const bool any_child_active =
-        std::any_of(object.children_.begin(), object.children_.end(),
-                    [](const GameObject* c) { return c->active_self_; });
+    const bool any_child_active = std::any_of(object.children_.begin(), object.children_.end(),
+                                              [](const GameObject* c) { return c->active_self_; });
     if (!any_child_active) {
         // Children first, while the parent may still be inactive, so that the
         // parent's activation then enables the whole tree in hierarchy order.
@@ -323,8 +322,8 @@ GameObject* World::FindFirstWithTag(std::string_view tag) const {
 }
 
 size_t World::ObjectCount() const {
-    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                             [](const auto& o) { return !o->dead_; }));
+    return static_cast<size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->dead_; }));
 }
 
 // ---- layers
@@ -368,8 +367,8 @@ int World::SceneCount() const { return scenes_ != nullptr ? scenes_->SceneCount(
 
 void World::LoadScene(int index) {
     if (index < 0 || index >= SceneCount()) {
-        LogError("LoadScene: no scene with build index " + std::to_string(index) + " (the build has " +
-                 std::to_string(SceneCount()) + ")");
+        LogError("LoadScene: no scene with build index " + std::to_string(index) +
+                 " (the build has " + std::to_string(SceneCount()) + ")");
         return;
     }
     pending_scene_ = index;
@@ -473,7 +472,8 @@ void World::RunRoutines() {
 // ---- the frame
 
 void World::AddSystem(IEngineSystem* system) {
-    if (system != nullptr && std::find(systems_.begin(), systems_.end(), system) == systems_.end()) {
+    if (system != nullptr &&
+        std::find(systems_.begin(), systems_.end(), system) == systems_.end()) {
         systems_.push_back(system);
     }
 }
@@ -628,9 +628,8 @@ void World::ProcessDestroys() {
         // Components destroyed on their own, on objects that live on.
         for (const auto& o : objects_) {
             if (!freed.contains(o.get())) {
-                std::erase_if(o->components_, [&gone](const auto& c) {
-                    return gone.contains(c.get());
-                });
+                std::erase_if(o->components_,
+                              [&gone](const auto& c) { return gone.contains(c.get()); });
             }
         }
         std::erase_if(objects_, [&freed](const auto& o) { return freed.contains(o.get()); });

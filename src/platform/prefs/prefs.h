@@ -3,7 +3,7 @@
 // IPrefs is what game code calls; IEnginePrefs is what the app's start-up and
 // the prefs tool call. Keys are case-sensitive text; each key holds exactly
 // one typed value (32-bit int, 32-bit float or text). Setting a key with
-// another type replaces it.
+// another type replaces it. A store is used from one thread at a time.
 #pragma once
 
 #include <cstdint>

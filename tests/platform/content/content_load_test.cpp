@@ -41,7 +41,9 @@ TEST_F(ContentLoadTest, TemplateSetsEveryKindOfFieldAndKeepsDefaultsForAbsentOne
 
     auto* p = rig->GetComponent<Probe>();
     ASSERT_NE(p, nullptr);
-    GameObject* hand = rig->transform().Find("Arm/Hand") ? &rig->transform().Find("Arm/Hand")->gameObject() : nullptr;
+    GameObject* hand = rig->transform().Find("Arm/Hand")
+                           ? &rig->transform().Find("Arm/Hand")->gameObject()
+                           : nullptr;
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(p->b_Flag);
     EXPECT_EQ(p->i_Count, -3);
@@ -56,7 +58,8 @@ TEST_F(ContentLoadTest, TemplateSetsEveryKindOfFieldAndKeepsDefaultsForAbsentOne
     EXPECT_EQ(p->t_Point, hand->transform().Parent());
     EXPECT_EQ(p->m_Peer, hand->GetComponent<Probe>());
     EXPECT_EQ(p->m_Pref->Name(), "Bolt");
-    EXPECT_EQ(p->m_List, (std::vector<GameObject*>{&hand->Parent()->transform().gameObject(), nullptr, rig}));
+    EXPECT_EQ(p->m_List,
+              (std::vector<GameObject*>{&hand->Parent()->transform().gameObject(), nullptr, rig}));
     EXPECT_EQ(p->i_Values, (std::vector<int>{4, 5}));
 
     auto* hand_probe = hand->GetComponent<Probe>();

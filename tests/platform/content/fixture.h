@@ -82,7 +82,8 @@ protected:
                                    "tags": ["Player", "Npc"],
                                    "scenes": ["scenes/a.json", "scenes/b.json"]})");
         Write("scenes/a.json", R"({"objects": [{"name": "Root"}]})");
-        Write("scenes/b.json", R"({"objects": [{"name": "Level"}, {"name": "Hud", "layer": "UI"}]})");
+        Write("scenes/b.json",
+              R"({"objects": [{"name": "Level"}, {"name": "Hud", "layer": "UI"}]})");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

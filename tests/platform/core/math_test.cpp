@@ -12,7 +12,8 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 }
 
 TEST(MathTest, EulerAnglesRoundTrip) {
-    const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 90, 0}, {0, 0, 45}, {10, 200, 30}, {350, 45, 90}};
+    const Vec3 cases[] = {{0, 0, 0},  {30, 0, 0},    {0, 90, 0},
+                          {0, 0, 45}, {10, 200, 30}, {350, 45, 90}};
     for (Vec3 e : cases) {
         SCOPED_TRACE(::testing::Message() << e.x << "," << e.y << "," << e.z);
         const Quat q = Quat::Euler(e);

@@ -26,7 +26,7 @@ TEST_F(PanelTest, ActivatesChildrenWhenNoneIsActiveByTheSameRule) {
     Make("title", "panel", false);
     Make("title_text", "title", false);
     Make("buttons", "panel", false);
-    Make("ok", "buttons", true);      // buttons has an active child: its others stay off
+    Make("ok", "buttons", true); // buttons has an active child: its others stay off
     Make("cancel", "buttons", false);
     journal.Clear();
 
@@ -39,10 +39,10 @@ TEST_F(PanelTest, ActivatesChildrenWhenNoneIsActiveByTheSameRule) {
     EXPECT_TRUE(Active("ok"));
     EXPECT_FALSE(Active("cancel"));
     // every component that became active was created and enabled once, parents first
-    EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"panel.create", "panel.enable", "title.create", "title.enable",
-                                        "title_text.create", "title_text.enable", "buttons.create",
-                                        "buttons.enable", "ok.create", "ok.enable"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{
+                                 "panel.create", "panel.enable", "title.create", "title.enable",
+                                 "title_text.create", "title_text.enable", "buttons.create",
+                                 "buttons.enable", "ok.create", "ok.enable"}));
 }
 
 TEST_F(PanelTest, PanelWithAnActiveChildKeepsItsOtherChildrenOff) {

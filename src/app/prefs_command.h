@@ -1,0 +1,16 @@
+// `marrowvale prefs ...`: looks at and edits the preferences store from a shell.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace mv {
+
+// args are the words after `marrowvale prefs`. Output goes to out; each error is one
+// line on err (a store that has to be moved aside logs its own line there too).
+// Returns 0 on success, 2 for a bad command line or value, 1 when the store cannot be
+// opened or saved.
+int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace mv

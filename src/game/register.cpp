@@ -1,9 +1,9 @@
 #include "game/register.h"
 
+#include "game/profile/profile.h"
 #include "platform/core/class_info.h"
 
 void RegisterGameClasses(mv::ComponentRegistry& registry) {
-    // Each subsystem adds its families here as it lands (flow, player,
-    // enemies, props, profile, screens, audio, ads, analytics).
-    (void)registry;
+    // Each subsystem adds its families here as it lands.
+    registry.AddStaticReset(&ProFile::ResetStatics);
 }

@@ -122,6 +122,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
         world.SetPrefs(prefs.get());
         world.GetInput().SetScreenSize(options.width, options.height);
+        world.GetInput().SetResolutions({ScreenResolution{options.width, options.height, 60}});
 
         RegisterGameClasses(world.Registry());
         const std::string content_dir =

@@ -5,11 +5,18 @@
 
 #include "platform/core/math.h"
 
+#include <utility>
 #include <vector>
 
 namespace mv {
 
 enum class PointerAction { Press, Move, Release };
+
+struct ScreenResolution {
+    int width = 1280;
+    int height = 720;
+    int refresh_hz = 60;
+};
 
 struct PointerEvent {
     PointerAction action = PointerAction::Move;
@@ -30,9 +37,14 @@ public:
 
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
+    // The full-screen resolutions the display supports (headless: the run's size).
+    const std::vector<ScreenResolution>& Resolutions() const { return resolutions_; }
 
     // What the main loop calls.
     void SetScreenSize(int width, int height);
+    void SetResolutions(std::vector<ScreenResolution> resolutions) {
+        resolutions_ = std::move(resolutions);
+    }
     void Push(PointerEvent event) { queued_.push_back(event); }
     // At the start of a frame: applies the events queued since the last frame.
     void BeginFrame();
@@ -46,6 +58,7 @@ private:
     Vec2 position_{};
     int width_ = 1280;
     int height_ = 720;
+    std::vector<ScreenResolution> resolutions_ = {ScreenResolution{}};
 };
 
 } // namespace mv

@@ -190,6 +190,16 @@ public:
         return projector_ ? projector_(world_point, screen) : false;
     }
 
+    // Switches the widget toolkit's language by its two-letter code ("EN");
+    // an unknown code leaves the language as it is. The toolkit provides it.
+    using LanguageSink = std::function<void(std::string_view code)>;
+    void SetLanguageSink(LanguageSink sink) { language_ = std::move(sink); }
+    void SetLanguage(std::string_view code) const {
+        if (language_) {
+            language_(code);
+        }
+    }
+
     // ---- the main loop
     // Runs one frame of the given unscaled length in seconds (>= 0).
     void Frame(float frame_time);
@@ -248,6 +258,7 @@ private:
     ISceneSource* scenes_ = nullptr;
     std::vector<IEngineSystem*> systems_;
     ScreenProjector projector_;
+    LanguageSink language_;
 
     double game_time_ = 0.0;
     double real_time_ = 0.0;

@@ -1,9 +1,6 @@
 #include "game/profile/profile.h"
-#include "game/register.h"
-#include "platform/core/world.h"
-#include "platform/prefs/prefs.h"
 
-#include <gtest/gtest.h>
+#include "../game_fixture.h"
 
 #include <map>
 #include <variant>
@@ -12,23 +9,8 @@ namespace {
 
 using Value = std::variant<int32_t, float, std::string>;
 
-// A store that outlives the worlds run on it, as the file on disk does.
-class ProfileTest : public ::testing::Test {
+class ProfileTest : public GameFixture {
 protected:
-    std::unique_ptr<mv::IEnginePrefs> store = mv::MakeMemoryPrefs();
-    std::unique_ptr<mv::World> world;
-    std::vector<mv::LogLine> log;
-
-    void SetUp() override { Start(); }
-    void TearDown() override { world.reset(); }
-    // A new launch: a fresh world on the same store.
-    void Start() {
-        world.reset();
-        world = std::make_unique<mv::World>();
-        world->SetPrefs(store.get());
-        RegisterGameClasses(world->Registry());
-        world->GetLogger().AddSink([this](const mv::LogLine& l) { log.push_back(l); });
-    }
     std::map<std::string, Value> Stored() const {
         std::map<std::string, Value> out;
         for (const mv::PrefEntry& e : store->Entries()) {

@@ -6,6 +6,7 @@
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/haptics.h"
 
 #include <cmath>
 #include <fstream>
@@ -121,6 +122,9 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
         world.SetPrefs(prefs.get());
+        const std::unique_ptr<IHaptics> haptics =
+            options.headless ? MakeLoggedHaptics() : MakeControllerHaptics();
+        world.SetService<IHaptics>(haptics.get());
         world.GetInput().SetScreenSize(options.width, options.height);
         world.GetInput().SetResolutions({ScreenResolution{options.width, options.height, 60}});
 

@@ -32,6 +32,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace mv {
@@ -93,6 +95,16 @@ public:
     // The preferences store; null until the app provides one.
     IPrefs* Prefs() const { return prefs_; }
     void SetPrefs(IPrefs* prefs) { prefs_ = prefs; }
+
+    // Platform services by their interface type (haptics, ads, analytics ...);
+    // the app sets them, null when absent. The world does not own them.
+    template <class T> T* Service() const {
+        const auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T> void SetService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
 
     // ---- time. Game time is scaled; real time is not. Seconds.
     float GameTime() const { return static_cast<float>(game_time_); }
@@ -258,6 +270,7 @@ private:
     ISceneSource* scenes_ = nullptr;
     std::vector<IEngineSystem*> systems_;
     ScreenProjector projector_;
+    std::unordered_map<std::type_index, void*> services_;
     LanguageSink language_;
 
     double game_time_ = 0.0;

@@ -170,6 +170,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                 break;
             }
         }
+        world.NotifyQuit();
     }
     if (!trace.Close()) {
         err << "marrowvale: --trace: writing " << options.trace << " failed\n";

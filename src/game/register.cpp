@@ -1,7 +1,11 @@
 #include "game/register.h"
 
+#include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
+#include "game/flow/level_handler.h"
+#include "game/flow/preloader.h"
 #include "game/profile/profile.h"
+#include "game/screens/game_bar_manager.h"
 #include "platform/core/class_info.h"
 
 void RegisterGameClasses(mv::ComponentRegistry& registry) {
@@ -9,5 +13,16 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddStaticReset(&ProFile::ResetStatics);
 
     registry.Register<GameParameter>("GameParameter");
+    registry.Register<GamePreloader>("GamePreloader");
+    registry.Register<LevelHandler>("LevelHandler");
+    registry.Register<PlayGroundHandler>("PlayGroundHandler");
+    registry.Register<PlayGround>("PlayGround");
+    registry.Register<DontDestroy>("DontDestroy");
+    registry.Register<DontDestroyOnLoadThis>("DontDestroyOnLoadThis");
+    registry.Register<GameBarManager>("GameBarManager");
+
+    // the trace: the level state first, then the game parameters' counters
+    registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
+    registry.AddTraceSource("GameBarManager", &GameBarManager::Trace);
 }

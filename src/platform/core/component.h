@@ -77,6 +77,9 @@ protected:
     // Once, at the end of the frame the component (or its object) is destroyed in,
     // or when its scene is unloaded.
     virtual void OnDestroy() {}
+    // Once, when the game quits (a quit request, the window closed, the end of
+    // a headless run), before anything is removed: the last chance to save.
+    virtual void OnQuit() {}
 
 private:
     friend class World;

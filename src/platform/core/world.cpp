@@ -480,6 +480,19 @@ void World::AddSystem(IEngineSystem* system) {
 
 void World::RemoveSystem(IEngineSystem* system) { std::erase(systems_, system); }
 
+void World::NotifyQuit() {
+    if (quit_notified_) {
+        return;
+    }
+    quit_notified_ = true;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->created_ && !c->dead_) {
+            c->OnQuit();
+        }
+    }
+}
+
 void World::RunStarts() {
     while (!start_queue_.empty()) {
         std::vector<Component*> queue;

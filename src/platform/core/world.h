@@ -182,6 +182,10 @@ public:
     // The mask of the named layers; unknown names add nothing.
     LayerMask MaskOf(std::initializer_list<std::string_view> names) const;
 
+    // The scene's ambient light colour, which the renderer adds to every surface.
+    Color AmbientLight() const { return ambient_light_; }
+    void SetAmbientLight(Color colour) { ambient_light_ = colour; }
+
     // ---- scenes
     void SetSceneSource(ISceneSource* source) { scenes_ = source; }
     int SceneCount() const;
@@ -216,6 +220,9 @@ public:
     // Runs one frame of the given unscaled length in seconds (>= 0).
     void Frame(float frame_time);
     void RequestQuit() { quit_requested_ = true; }
+    // Runs every live component's OnQuit, once; the app calls it before it
+    // tears the world down.
+    void NotifyQuit();
     bool QuitRequested() const { return quit_requested_; }
     void AddSystem(IEngineSystem* system);
     void RemoveSystem(IEngineSystem* system);
@@ -296,9 +303,11 @@ private:
     uint64_t next_routine_id_ = 1;
 
     std::array<std::string, kLayerCount> layer_names_;
+    Color ambient_light_{0.2f, 0.2f, 0.2f, 1.0f};
     int active_scene_ = -1;
     int pending_scene_ = -1;
     bool quit_requested_ = false;
+    bool quit_notified_ = false;
 };
 
 // The live world's preferences store; null when none is set.

@@ -1,0 +1,329 @@
+#include "game/flow/level_handler.h"
+
+#include "game/flow/catalogue.h"
+#include "game/flow/game_parameter.h"
+#include "game/profile/profile.h"
+#include "game/screens/game_bar_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/services/haptics.h"
+
+LevelHandler* LevelHandler::instace = nullptr;
+
+namespace {
+
+constexpr float kEndWait = 1.5f;      // seconds from a win or a loss to its panel
+constexpr float kCompleteWait = 1.0f; // the wait of SetLevelComplite
+
+void Pulse(mv::HapticType type) {
+    if (mv::IHaptics* h = mv::Haptics()) {
+        h->Pulse(type);
+    }
+}
+
+GameBarManager* Panels() { return GameBarManager::instance; }
+
+} // namespace
+
+const char* LevelStateName(enumLevelHandlerState state) {
+    switch (state) {
+    case LEVEL_IDLE: return "LEVEL_IDLE";
+    case LEVEL_START: return "LEVEL_START";
+    case LEVEL_PLAY: return "LEVEL_PLAY";
+    case LEVEL_WIN: return "LEVEL_WIN";
+    case LEVEL_COMPLITE: return "LEVEL_COMPLITE";
+    case LEVEL_FAIL: return "LEVEL_FAIL";
+    case LEVEL_FINISH: return "LEVEL_FINISH";
+    case LEVEL_NEXT_PLAY_GROUND: return "LEVEL_NEXT_PLAY_GROUND";
+    }
+    return "?";
+}
+
+void LevelHandler::Describe(mv::ClassBuilder<LevelHandler>& c) {
+    c.Field("b_ZeroAmbientLight", &LevelHandler::b_ZeroAmbientLight)
+        .Field("m_PlayGround", &LevelHandler::m_PlayGround)
+        .Field("b_UsedCurentPlayGround", &LevelHandler::b_UsedCurentPlayGround)
+        .Field("f_FinishDelayTime", &LevelHandler::f_FinishDelayTime)
+        .Field("m_VictorySfxPref", &LevelHandler::m_VictorySfxPref);
+}
+
+void LevelHandler::OnCreate() {
+    instace = this;
+    if (b_ZeroAmbientLight) {
+        world().SetAmbientLight({0.0f, 0.0f, 0.0f, 0.0f});
+    }
+}
+
+void LevelHandler::OnDestroy() {
+    if (instace == this) {
+        instace = nullptr;
+    }
+}
+
+void LevelHandler::OnStart() {
+    if (mv::IHaptics* h = mv::Haptics()) {
+        h->SetEnabled(ProFile::str_ProFileData.OPTONS_iVibration != 0);
+    }
+    if (ProFile::str_PlayerData.i_TotalLevelCount >= 0) {
+        if (GameBarManager* panels = Panels()) {
+            panels->SetMainMenu();
+        }
+    }
+    if (GameParameter* g = GameParameter::instace) {
+        g->i_EarnScore = 0;
+        g->i_CurentScore = ProFile::str_PlayerData.iScoress;
+        g->i_EarnCoin = 0;
+        g->i_CurentCoin = ProFile::str_PlayerData.iCoins;
+        g->i_Life = 3;
+        g->i_LootKey = 0;
+        g->i_Key = ProFile::str_PlayerData.iKey;
+    }
+    LoadPlayGround();
+}
+
+void LevelHandler::LoadPlayGround() {
+    GameParameter* g = GameParameter::instace;
+    if (b_UsedCurentPlayGround && m_PlayGround != nullptr) {
+        b_UsedCurentPlayGround = false;
+    } else {
+        if (m_PlayGround != nullptr) {
+            if (auto* level = m_PlayGround->GetComponent<PlayGround>()) {
+                level->DeleteNavMeshSurface();
+            }
+            world().Destroy(m_PlayGround);
+            m_PlayGround = nullptr;
+        }
+        const PlayGroundHandler* catalogue = PlayGroundHandler::instace;
+        if (catalogue != nullptr && g != nullptr) {
+            const int wanted = g->i_CurentLevel;
+            const int index = catalogue->ValidIndex(wanted);
+            if (index < 0) {
+                mv::LogError("LoadPlayGround: the level catalogue is empty");
+            } else {
+                if (index != wanted) {
+                    mv::Log("LoadPlayGround: level index " + std::to_string(wanted) +
+                            " is outside the catalogue of " +
+                            std::to_string(catalogue->m_PlayGroundList.size()) + "; loading " +
+                            std::to_string(index));
+                }
+                const mv::Template* level = catalogue->GetPlayGround(index);
+                if (level != nullptr) {
+                    m_PlayGround =
+                        world().Instantiate(*level, mv::Vec3{}, mv::Quat::Identity(), nullptr);
+                    s_LevelName = level->Name();
+                    b_NewLevelName = true;
+                }
+            }
+        }
+    }
+    b_WinApplied = false;
+    if (g != nullptr) {
+        g->b_FirstLevelStart = true;
+    }
+}
+
+void LevelHandler::SaveWallet() {
+    if (GameParameter* g = GameParameter::instace) {
+        ProFile::str_PlayerData.iCoins = g->i_CurentCoin;
+        ProFile::str_PlayerData.iKey = g->i_Key;
+    }
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+}
+
+void LevelHandler::NextLevel() {
+    GameParameter* g = GameParameter::instace;
+    if (g == nullptr) {
+        return;
+    }
+    if (m_VictorySfx != nullptr) {
+        world().Destroy(m_VictorySfx);
+        m_VictorySfx = nullptr;
+    }
+    g->en_MainMenuState = GAME_PLAY_MENU;
+    ProFile::str_PlayerData.iCoins = g->i_CurentCoin;
+    ProFile::str_PlayerData.iKey = g->i_Key;
+    ProFile::str_PlayerData.iScoress += g->i_EarnScore;
+    g->i_TotalLevelCount = ProFile::str_PlayerData.i_TotalLevelCount;
+    g->i_CurentLevel = g->i_NextLevel;
+    g->i_EarnScore = 0;
+    g->i_EarnCoin = 0;
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+    g->i_Life = 3;
+    g->i_LootKey = 0;
+    g->b_GameLose = false;
+    LoadPlayGround();
+    if (GameBarManager* panels = Panels()) {
+        panels->SetMainMenu();
+    }
+}
+
+void LevelHandler::RestartLevel() {
+    GameParameter* g = GameParameter::instace;
+    if (g == nullptr) {
+        return;
+    }
+    en_LevelHandlerState = LEVEL_FINISH;
+    g->en_MainMenuState = GAME_PLAY_MENU;
+    g->i_EarnScore = 0;
+    g->i_EarnCoin = 0;
+    str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
+    g->i_Life = 3;
+    g->i_LootKey = 0;
+    g->b_GameLose = false;
+    LoadPlayGround();
+    if (GameBarManager* panels = Panels()) {
+        panels->SetMainMenu();
+    }
+}
+
+void LevelHandler::SkipLevel() {
+    GameParameter* g = GameParameter::instace;
+    if (g == nullptr) {
+        return;
+    }
+    g->en_MainMenuState = GAME_PLAY_MENU;
+    g->i_TotalLevelCount = ProFile::str_PlayerData.i_TotalLevelCount;
+    g->i_CurentLevel = g->i_NextLevel;
+    g->i_EarnScore = 0;
+    g->i_EarnCoin = 0;
+    str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+    // A skip leaves the lost level behind as a next level does; otherwise
+    // a skip from the fail panel would fail the next level at once.
+    g->i_Life = 3;
+    g->i_LootKey = 0;
+    g->b_GameLose = false;
+    LoadPlayGround();
+    if (GameBarManager* panels = Panels()) {
+        panels->SetMainMenu();
+    }
+}
+
+void LevelHandler::SetWinResult() {
+    // Once per loaded level: a skip right after a win must not advance twice.
+    if (b_WinApplied) {
+        return;
+    }
+    b_WinApplied = true;
+    structPlayerData& player = ProFile::str_PlayerData;
+    player.i_NextLevel += 1;
+    player.i_TotalLevelCount += 1;
+    const PlayGroundHandler* catalogue = PlayGroundHandler::instace;
+    const int count =
+        catalogue != nullptr ? static_cast<int>(catalogue->m_PlayGroundList.size()) : 0;
+    if (player.i_NextLevel >= count) {
+        // template 0 is played only until the first win
+        player.i_NextLevel = 1;
+    }
+    if (GameParameter* g = GameParameter::instace) {
+        g->i_NextLevel = player.i_NextLevel;
+    }
+}
+
+void LevelHandler::SetLevelComplite() {
+    en_LevelHandlerState = LEVEL_COMPLITE;
+    f_EventTime_01 = world().GameTime() + kCompleteWait;
+}
+
+int LevelHandler::SetRandomLevel() const {
+    const PlayGroundHandler* catalogue = PlayGroundHandler::instace;
+    return catalogue != nullptr ? catalogue->GetRandomPlayGroundId(true) : 0;
+}
+
+void LevelHandler::OnQuit() {
+    // Quitting keeps what the wallet holds, as moving on would.
+    if (GameParameter::instace != nullptr) {
+        SaveWallet();
+    }
+}
+
+void LevelHandler::Play() {
+    GameParameter* g = GameParameter::instace;
+    const float now = world().GameTime();
+    if (!g->b_GameLose && g->bTaskComplite) {
+        en_LevelHandlerState = LEVEL_COMPLITE;
+        Pulse(mv::HapticType::Success);
+        f_EventTime_01 = now + kEndWait;
+    } else if (g->b_GameLose) {
+        // A landed attack loses the level even when the route's end was
+        // reached in the same frame: the player is down.
+        g->bTaskComplite = false;
+        Pulse(mv::HapticType::Failure);
+        en_LevelHandlerState = LEVEL_COMPLITE;
+        f_EventTime_01 = now + kEndWait;
+    }
+    if (!g->pause) {
+        const mv::Input& input = world().GetInput();
+        if (input.PointerHeld()) {
+            b_Tap = true;
+        } else if (b_Tap) {
+            b_Tap = false;
+        }
+    }
+}
+
+void LevelHandler::OnFrame() {
+    GameParameter* g = GameParameter::instace;
+    if (g == nullptr) {
+        return;
+    }
+    const float now = world().GameTime();
+    switch (en_LevelHandlerState) {
+    case LEVEL_START:
+        f_EventTime_01 = 0.0f;
+        en_LevelHandlerState = LEVEL_PLAY;
+        str_LevelStatistic::fStartTime = now;
+        str_LevelStatistic::fSpendTime = 0.0f;
+        Pulse(mv::HapticType::MediumImpact);
+        break;
+    case LEVEL_PLAY: Play(); break;
+    case LEVEL_COMPLITE:
+        if (f_EventTime_01 < now) {
+            en_LevelHandlerState = g->bTaskComplite ? LEVEL_WIN : LEVEL_FAIL;
+        }
+        break;
+    case LEVEL_WIN:
+        if (GameBarManager* panels = Panels()) {
+            panels->SetShotPanel(false);
+        }
+        en_LevelHandlerState = LEVEL_FINISH;
+        SetWinResult();
+        // The won level's coins go into the wallet, and the win is saved at
+        // once: quitting on the win panel loses nothing.
+        g->i_CurentCoin += g->i_EarnCoin;
+        SaveWallet();
+        if (GameBarManager* panels = Panels()) {
+            panels->SetLevelComplite();
+        }
+        str_LevelStatistic::fSpendTime = now - str_LevelStatistic::fStartTime;
+        break;
+    case LEVEL_FAIL:
+        if (GameBarManager* panels = Panels()) {
+            panels->SetShotPanel(false);
+        }
+        en_LevelHandlerState = LEVEL_FINISH;
+        if (GameBarManager* panels = Panels()) {
+            panels->SetLevelFail();
+        }
+        str_LevelStatistic::fSpendTime = now - str_LevelStatistic::fStartTime;
+        break;
+    case LEVEL_IDLE:
+    case LEVEL_FINISH:
+    case LEVEL_NEXT_PLAY_GROUND: break;
+    }
+}
+
+bool LevelHandler::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
+    const LevelHandler* h = instace;
+    if (h == nullptr) {
+        return false;
+    }
+    block.Set("en_LevelHandlerState", LevelStateName(h->en_LevelHandlerState));
+    block.Set("s_LevelName", h->s_LevelName);
+    block.Set("f_EventTime_01", h->f_EventTime_01);
+    block.Set("b_Tap", h->b_Tap);
+    return true;
+}

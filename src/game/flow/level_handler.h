@@ -1,0 +1,66 @@
+// Runs one level from its load to the moment the player leaves it: waits for
+// a start control, plays, waits 1.5 s after a win or a loss, opens the result
+// panel, and on request moves on, restarts or skips.
+#pragma once
+
+#include "platform/core/class_info.h"
+
+#include <string>
+
+enum enumLevelHandlerState : int32_t {
+    LEVEL_IDLE = 0,     // level loaded, start panel shown, waiting for a start control
+    LEVEL_START = 1,    // a start control asked to start; handled on the next frame
+    LEVEL_PLAY = 2,     // being played; touches aim and shoot
+    LEVEL_WIN = 3,      // open the win panel (one frame)
+    LEVEL_COMPLITE = 4, // ended, won or lost; waiting for f_EventTime_01
+    LEVEL_FAIL = 5,     // open the fail panel (one frame)
+    LEVEL_FINISH = 6,   // result panel shown or level being replaced
+    LEVEL_NEXT_PLAY_GROUND = 7,
+};
+
+const char* LevelStateName(enumLevelHandlerState state);
+
+class LevelHandler : public mv::Component {
+public:
+    static LevelHandler* instace;
+
+    enumLevelHandlerState en_LevelHandlerState = LEVEL_IDLE;
+    bool b_ZeroAmbientLight = true;
+    mv::GameObject* m_PlayGround = nullptr;
+    bool b_UsedCurentPlayGround = false;
+    bool b_ShowResults = false;
+    float f_FinishDelayTime = 0.5f;
+    float f_HapticTime = 0.0f;
+    std::string s_LevelName;
+    bool b_NewLevelName = false;
+    const mv::Template* m_VictorySfxPref = nullptr;
+    mv::GameObject* m_VictorySfx = nullptr;
+    float f_EventTime_01 = 0.0f; // game time when LEVEL_COMPLITE ends
+    bool b_Tap = false;          // a touch held in LEVEL_PLAY, not yet released
+
+    void LoadPlayGround();
+    void NextLevel();
+    void RestartLevel();
+    void SkipLevel();
+    void SetWinResult();
+    void SetLevelComplite();
+    int SetRandomLevel() const;
+    void ProcessTapEvent() {}
+
+    static void Describe(mv::ClassBuilder<LevelHandler>& c);
+    static void ResetStatics() { instace = nullptr; }
+    static bool Trace(mv::World& world, mv::TraceBlock& block);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+    void OnQuit() override;
+
+private:
+    void Play();
+    // Wallet, keys and the working record into the store.
+    static void SaveWallet();
+    bool b_WinApplied = false; // SetWinResult has run for the loaded level
+};

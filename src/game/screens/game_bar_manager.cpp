@@ -1,0 +1,265 @@
+#include "game/screens/game_bar_manager.h"
+
+#include "game/flow/game_parameter.h"
+#include "game/flow/level_handler.h"
+#include "game/profile/profile.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+bool GameBarManager::b_GameBarManager = false;
+GameBarManager* GameBarManager::instance = nullptr;
+
+void GameBarManager::Describe(mv::ClassBuilder<GameBarManager>& c) {
+    c.Field("m_GameScreen", &GameBarManager::m_GameScreen)
+        .Field("m_LevelComplite", &GameBarManager::m_LevelComplite)
+        .Field("m_LevelFail", &GameBarManager::m_LevelFail)
+        .Field("m_ChestRoom", &GameBarManager::m_ChestRoom)
+        .Field("m_DailyBonus", &GameBarManager::m_DailyBonus)
+        .Field("m_RateUs", &GameBarManager::m_RateUs)
+        .Field("m_TapToPlay", &GameBarManager::m_TapToPlay)
+        .Field("m_WiFiPanel", &GameBarManager::m_WiFiPanel)
+        .Field("m_ShopPanel", &GameBarManager::m_ShopPanel)
+        .Field("m_OptionsPanel", &GameBarManager::m_OptionsPanel)
+        .Field("m_Hud", &GameBarManager::m_Hud)
+        .Field("m_KillNotify", &GameBarManager::m_KillNotify)
+        .Field("iNumLifePos", &GameBarManager::iNumLifePos)
+        .Field("RootPanel_FerstLevel", &GameBarManager::RootPanel_FerstLevel);
+}
+
+void GameBarManager::ResetStatics() {
+    b_GameBarManager = false;
+    instance = nullptr;
+}
+
+void GameBarManager::OnCreate() {
+    if (b_GameBarManager) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    world().KeepOnLoad(&gameObject());
+    b_GameBarManager = true;
+}
+
+void GameBarManager::OnStart() {
+    en_OpenPanel = PANEL_SELECT_DEFAULT;
+    en_MemoryPanel = PANEL_MEMORY_LEVEL_NONE;
+}
+
+void GameBarManager::OnDestroy() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void GameBarManager::On(mv::GameObject* panel) {
+    if (panel != nullptr) {
+        world().ActivatePanel(panel);
+    }
+}
+
+void GameBarManager::Off(mv::GameObject* panel) {
+    if (panel != nullptr) {
+        panel->SetActive(false);
+    }
+}
+
+void GameBarManager::Apply(const Row& row) {
+    // Closing first, so a panel opened below sees the others already gone.
+    const std::pair<mv::GameObject*, bool> panels[] = {
+        {m_GameScreen, row.game_screen}, {m_LevelComplite, row.complete},
+        {m_LevelFail, row.fail},         {m_ChestRoom, row.chest},
+        {m_RateUs, row.rate_us},         {m_DailyBonus, row.daily}};
+    for (const auto& [panel, open] : panels) {
+        if (!open) {
+            Off(panel);
+        }
+    }
+    Off(m_WiFiPanel);
+    Off(m_ShopPanel);
+    for (const auto& [panel, open] : panels) {
+        if (open) {
+            On(panel);
+        }
+    }
+}
+
+void GameBarManager::SetMainMenu() {
+    mv::Log("SetMainMenu");
+    // the first main menu of a new profile starts the daily-bonus cycle at day 0
+    if (ProFile::str_PlayerData.iDaysCounter < 0) {
+        ++ProFile::str_PlayerData.iDaysCounter;
+    }
+    GameParameter* g = GameParameter::instace;
+    if (g != nullptr &&
+        (g->en_MainMenuState == GAME_START_MENU || g->en_MainMenuState == GAME_PLAY_MENU)) {
+        if (LevelHandler* level = LevelHandler::instace) {
+            level->en_LevelHandlerState = LEVEL_IDLE;
+        }
+        g->ResetLevelStatistic();
+        SetGameStartPanel();
+    }
+    if (g != nullptr) {
+        g->b_FreezeGameScreenInput = false;
+    }
+}
+
+void GameBarManager::SetGameStartPanel() {
+    mv::Log("SetGameStartPanel");
+    Apply({.game_screen = true,
+           .complete = false,
+           .fail = false,
+           .chest = false,
+           .rate_us = false,
+           .daily = false});
+    m_LastOpenPanel = m_GameScreen;
+    SetShotPanel(true);
+}
+
+void GameBarManager::SetShotPanel(bool b_Show) {
+    if (m_TapToPlay == nullptr) {
+        return;
+    }
+    if (b_Show) {
+        world().ActivatePanel(m_TapToPlay);
+    } else {
+        m_TapToPlay->SetActive(false);
+    }
+}
+
+namespace {
+void Freeze() {
+    if (GameParameter* g = GameParameter::instace) {
+        g->b_FreezeGameScreenInput = true;
+    }
+}
+} // namespace
+
+void GameBarManager::SetLevelComplite() {
+    Freeze();
+    Apply({.game_screen = true,
+           .complete = true,
+           .fail = false,
+           .chest = false,
+           .rate_us = false,
+           .daily = false});
+    SetShotPanel(false);
+    m_LastOpenPanel = m_LevelComplite;
+}
+
+void GameBarManager::SetLevelFail() {
+    Freeze();
+    Apply({.game_screen = true,
+           .complete = false,
+           .fail = true,
+           .chest = false,
+           .rate_us = false,
+           .daily = false});
+    SetShotPanel(false);
+    m_LastOpenPanel = m_LevelFail;
+}
+
+void GameBarManager::SetChestRoom() {
+    Freeze();
+    Apply({.game_screen = false,
+           .complete = false,
+           .fail = false,
+           .chest = true,
+           .rate_us = false,
+           .daily = false});
+    SetShotPanel(false);
+    m_LastOpenPanel = m_ChestRoom;
+}
+
+void GameBarManager::SetDaylyBonus() {
+    Freeze();
+    Apply({.game_screen = false,
+           .complete = false,
+           .fail = false,
+           .chest = false,
+           .rate_us = false,
+           .daily = true});
+    SetShotPanel(false);
+    m_LastOpenPanel = m_DailyBonus;
+}
+
+void GameBarManager::SetRateUs() {
+    Freeze();
+    Apply({.game_screen = false,
+           .complete = false,
+           .fail = false,
+           .chest = false,
+           .rate_us = true,
+           .daily = false});
+    SetShotPanel(false);
+    m_LastOpenPanel = m_RateUs;
+}
+
+void GameBarManager::SetShop() {
+    m_LastOpenPanel = m_ShopPanel;
+    Off(m_Hud);
+    On(m_ShopPanel);
+}
+
+void GameBarManager::SetOptions() {
+    m_LastOpenPanel = m_OptionsPanel;
+    Off(m_Hud);
+    On(m_OptionsPanel);
+}
+
+void GameBarManager::SetNoWiFi() {
+    if (GameParameter* g = GameParameter::instace) {
+        b_LastFreezeGameScreen = g->b_FreezeGameScreenInput;
+        g->b_FreezeGameScreenInput = true;
+    }
+    Off(m_LevelComplite);
+    Off(m_LevelFail);
+    Off(m_ChestRoom);
+    Off(m_DailyBonus);
+    Off(m_RateUs);
+    On(m_WiFiPanel);
+    Off(m_ShopPanel);
+    RootPanel_SecondLevel = m_WiFiPanel;
+}
+
+void GameBarManager::ReopenLastPanel() {
+    if (GameParameter* g = GameParameter::instace) {
+        g->b_FreezeGameScreenInput = b_LastFreezeGameScreen;
+    }
+    On(m_LastOpenPanel);
+    if (RootPanel_SecondLevel != nullptr) {
+        RootPanel_SecondLevel->SetActive(false);
+    }
+    RootPanel_SecondLevel = nullptr;
+}
+
+void GameBarManager::SetGameMode() {
+    // The in-level screen's game-mode switch arrives with the HUD.
+}
+
+void GameBarManager::SetDebugString(const std::string& /*s_Debug*/) {
+    // The debug label arrives with the widget toolkit.
+}
+
+void GameBarManager::SetKillNotify(int32_t /*i_Num*/) {
+    // The kill notice's labels arrive with the HUD; the holder is shown now.
+    if (m_KillNotify != nullptr) {
+        m_KillNotify->SetActive(true);
+    }
+}
+
+void GameBarManager::SpiderLaunch() {
+    // The spider arrives with the HUD.
+}
+
+bool GameBarManager::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
+    const GameBarManager* m = instance;
+    if (m == nullptr) {
+        return false;
+    }
+    block.Set("m_LastOpenPanel", m->m_LastOpenPanel != nullptr ? m->m_LastOpenPanel->Name() : "");
+    block.Set("overlay",
+              m->RootPanel_SecondLevel != nullptr ? m->RootPanel_SecondLevel->Name() : "");
+    block.Set("tap_to_play", m->m_TapToPlay != nullptr && m->m_TapToPlay->ActiveInHierarchy());
+    return true;
+}

@@ -131,6 +131,17 @@ void LevelHandler::SaveWallet() {
     ProFile::SaveProFile();
 }
 
+void LevelHandler::LeaveLevel() {
+    GameParameter* g = GameParameter::instace;
+    g->i_Life = 3;
+    g->i_LootKey = 0;
+    g->b_GameLose = false;
+    LoadPlayGround();
+    if (GameBarManager* panels = Panels()) {
+        panels->SetMainMenu();
+    }
+}
+
 void LevelHandler::NextLevel() {
     GameParameter* g = GameParameter::instace;
     if (g == nullptr) {
@@ -150,13 +161,7 @@ void LevelHandler::NextLevel() {
     g->i_EarnCoin = 0;
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
-    g->i_Life = 3;
-    g->i_LootKey = 0;
-    g->b_GameLose = false;
-    LoadPlayGround();
-    if (GameBarManager* panels = Panels()) {
-        panels->SetMainMenu();
-    }
+    LeaveLevel();
 }
 
 void LevelHandler::RestartLevel() {
@@ -169,13 +174,7 @@ void LevelHandler::RestartLevel() {
     g->i_EarnScore = 0;
     g->i_EarnCoin = 0;
     str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
-    g->i_Life = 3;
-    g->i_LootKey = 0;
-    g->b_GameLose = false;
-    LoadPlayGround();
-    if (GameBarManager* panels = Panels()) {
-        panels->SetMainMenu();
-    }
+    LeaveLevel();
 }
 
 void LevelHandler::SkipLevel() {
@@ -193,13 +192,7 @@ void LevelHandler::SkipLevel() {
     ProFile::SaveProFile();
     // A skip leaves the lost level behind as a next level does; otherwise
     // a skip from the fail panel would fail the next level at once.
-    g->i_Life = 3;
-    g->i_LootKey = 0;
-    g->b_GameLose = false;
-    LoadPlayGround();
-    if (GameBarManager* panels = Panels()) {
-        panels->SetMainMenu();
-    }
+    LeaveLevel();
 }
 
 void LevelHandler::SetWinResult() {

@@ -60,6 +60,8 @@ protected:
 
 private:
     void Play();
+    // The level counters reset, the level at i_CurentLevel loaded, the start panel.
+    void LeaveLevel();
     // Wallet, keys and the working record into the store.
     static void SaveWallet();
     bool b_WinApplied = false; // SetWinResult has run for the loaded level

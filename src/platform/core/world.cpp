@@ -275,20 +275,7 @@ GameObject* World::Find(std::string_view path_or_name) const {
         }
         return nullptr;
     }
-    GameObject* found = nullptr;
-    for (GameObject* root : roots_) {
-        root->VisitDown(false, [&](const GameObject& o) {
-            if (o.name_ == path_or_name) {
-                found = const_cast<GameObject*>(&o);
-                return false;
-            }
-            return true;
-        });
-        if (found != nullptr) {
-            break;
-        }
-    }
-    return found;
+    return FirstActive([path_or_name](const GameObject& o) { return o.name_ == path_or_name; });
 }
 
 std::vector<GameObject*> World::FindWithTag(std::string_view tag) const {
@@ -305,10 +292,14 @@ std::vector<GameObject*> World::FindWithTag(std::string_view tag) const {
 }
 
 GameObject* World::FindFirstWithTag(std::string_view tag) const {
+    return FirstActive([tag](const GameObject& o) { return o.tag_ == tag; });
+}
+
+GameObject* World::FirstActive(const std::function<bool(const GameObject&)>& match) const {
     GameObject* found = nullptr;
     for (GameObject* root : roots_) {
         root->VisitDown(false, [&](const GameObject& o) {
-            if (o.tag_ == tag) {
+            if (match(o)) {
                 found = const_cast<GameObject*>(&o);
                 return false;
             }

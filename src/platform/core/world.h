@@ -267,6 +267,8 @@ private:
     void StopRoutines(const Component& owner);
     void StopRoutine(const Component& owner, uint64_t id);
     void ActivatePanelRule(GameObject& object);
+    // The first active object in hierarchy order that matches.
+    GameObject* FirstActive(const std::function<bool(const GameObject&)>& match) const;
 
     WorldConfig config_;
     ComponentRegistry registry_;

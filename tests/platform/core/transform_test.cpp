@@ -1,15 +1,13 @@
 #include "platform/core/world.h"
 
+#include "expect_near.h"
+
 #include <gtest/gtest.h>
 
 namespace mv {
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 class TransformTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/flow/preloader.h"
+#include "game/player/touch_controls.h"
 #include "game/profile/profile.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/core/class_info.h"
@@ -20,6 +21,9 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<DontDestroy>("DontDestroy");
     registry.Register<DontDestroyOnLoadThis>("DontDestroyOnLoadThis");
     registry.Register<GameBarManager>("GameBarManager");
+    registry.Register<Pnl_Tap>("Pnl_Tap");
+    registry.Register<Pnl_TapToPlay>("Pnl_TapToPlay");
+    registry.Register<Pnl_StartPlay>("Pnl_StartPlay");
 
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);

@@ -117,6 +117,7 @@ void LevelHandler::LoadPlayGround() {
         }
     }
     b_WinApplied = false;
+    ++load_count_;
     if (g != nullptr) {
         g->b_FirstLevelStart = true;
     }

@@ -46,6 +46,8 @@ public:
     void SetLevelComplite();
     int SetRandomLevel() const;
     void ProcessTapEvent() {}
+    // How many times a level was loaded; start controls re-arm when it changes.
+    int LoadCount() const { return load_count_; }
 
     static void Describe(mv::ClassBuilder<LevelHandler>& c);
     static void ResetStatics() { instace = nullptr; }
@@ -65,4 +67,5 @@ private:
     // Wallet, keys and the working record into the store.
     static void SaveWallet();
     bool b_WinApplied = false; // SetWinResult has run for the loaded level
+    int load_count_ = 0;
 };

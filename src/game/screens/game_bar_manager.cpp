@@ -2,6 +2,7 @@
 
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
+#include "game/player/touch_controls.h"
 #include "game/profile/profile.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -113,7 +114,15 @@ void GameBarManager::SetGameStartPanel() {
            .rate_us = false,
            .daily = false});
     m_LastOpenPanel = m_GameScreen;
+    const bool tap_was_shown = m_TapToPlay != nullptr && m_TapToPlay->ActiveInHierarchy();
     SetShotPanel(true);
+    // Showing the panel re-arms its tap surface; a panel that stayed shown
+    // (a level loaded under it) is re-armed here, or the level could never start.
+    if (tap_was_shown) {
+        if (auto* tap = m_TapToPlay->GetComponent<Pnl_TapToPlay>()) {
+            tap->Rearm();
+        }
+    }
 }
 
 void GameBarManager::SetShotPanel(bool b_Show) {

@@ -1,0 +1,68 @@
+// The shipped content on an empty data directory: what a new player's first
+// launch leaves in the store.
+#include "app/prefs_command.h"
+#include "app/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace mv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FirstStartTest, TheStoreHoldsExactlyTheFirstRunProfile) {
+    const fs::path dir = fs::temp_directory_path() / ("mv_first_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    RunOptions options;
+    options.headless = true;
+    options.seconds = 0.1;
+    options.data_dir = dir.string();
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+
+    std::ostringstream dump;
+    ASSERT_EQ(RunPrefsCommand({"dump", "--data-dir", dir.string()}, dump, err), 0) << err.str();
+    std::map<std::string, std::string> lines;
+    std::istringstream in(dump.str());
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        lines[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    // the version key, 61 profile keys, and a gun and a bonus key for each of 32 slots
+    EXPECT_EQ(lines.size(), 1u + 61u + 64u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"Marrowvale_2_Ver", "int\t1"},
+        {"Ad_iScrWidth", "int\t1"},
+        {"Ad_iScrHeight", "int\t768"},
+        {"Ad_CurLevel", "int\t1"},
+        {"Ad_i_NextLevel", "int\t1"},
+        {"Ad_iDiff", "int\t1"},
+        {"Ad_iShowHelp", "int\t1"},
+        {"Ad_UpdateHut", "int\t-1"},
+        {"Ad_Reserv_06", "int\t-1"},
+        {"QR_0", "int\t1"},
+        {"QR_31", "int\t0"},
+        {"BS_0", "int\t0"},
+        {"Ad_iCoins", "int\t0"},
+        {"Ad_dAspectRatio", "float\t1.33299994"},
+        {"Ad_dSoundVol", "float\t1"},
+        {"Ad_dMusicVol", "float\t1"},
+        {"Ad_dSFXVol", "float\t1"},
+        {"Ad_Rezerv_01", "float\t18"},
+        {"Ad_Rezerv_02", "float\t0.300000012"},
+        {"Ad_Rezerv_04", "float\t0.300000012"},
+        {"Ad_sPlayerName", "text\tPlayer_0"}};
+    for (const auto& [key, value] : expected) {
+        EXPECT_EQ(lines[key], value) << key;
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace mv

@@ -1,5 +1,6 @@
 #include "game/register.h"
 
+#include "game/devtools/level_cheat.h"
 #include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
@@ -24,6 +25,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<Pnl_Tap>("Pnl_Tap");
     registry.Register<Pnl_TapToPlay>("Pnl_TapToPlay");
     registry.Register<Pnl_StartPlay>("Pnl_StartPlay");
+    registry.Register<Dev_LevelCheat>("Dev_LevelCheat");
 
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);

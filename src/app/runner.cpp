@@ -64,7 +64,8 @@ bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& 
         return true;
     }
     case ScriptCommand::Click: {
-        const std::string where = script + ":" + std::to_string(line.line) + ": click " + line.target;
+        const std::string where =
+            script + ":" + std::to_string(line.line) + ": click " + line.target;
         GameObject* target = world.Find(line.target);
         UiSystem* ui = UiSystem::Current();
         if (target == nullptr || ui == nullptr) {
@@ -156,7 +157,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
         // A content tree without string tables runs with every key shown as itself.
-        if (const std::string strings = content_dir + "/strings"; std::filesystem::exists(strings)) {
+        if (const std::string strings = content_dir + "/strings";
+            std::filesystem::exists(strings)) {
             if (Status s = ui.Strings().LoadDirectory(strings); !s) {
                 err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
                 return 1;

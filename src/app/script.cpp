@@ -45,7 +45,8 @@ Status ParseScript(const std::string& name, const std::string& text, std::vector
         }
         last = line.at;
         if (w.size() < 2) {
-            return Status::Error(where + "a time needs a command (press, move, release, press-at, click)");
+            return Status::Error(where +
+                                 "a time needs a command (press, move, release, press-at, click)");
         }
         const std::string& cmd = w[1];
         if (cmd == "press" || cmd == "move") {

@@ -50,6 +50,7 @@ public:
     // clamped to [0, 1]; not a number counts as 0
     void SetValue(float value);
     FillDirection Direction() const { return direction_; }
+    void SetDirection(FillDirection direction) { direction_ = direction; }
 
 protected:
     void OnCreate() override { SetValue(value_); }
@@ -68,6 +69,8 @@ public:
     static void Describe(ClassBuilder<Toggle>& c);
     bool Value() const { return value_; }
     int32_t Group() const { return group_; }
+    // 0 takes it out of any group.
+    void SetGroup(int32_t group) { group_ = group; }
     // Sets the value; with notify the change event follows when it changed.
     // Turning a grouped toggle on turns the rest of its group off, each with
     // its own change event under the same notify.
@@ -91,6 +94,7 @@ public:
     // clamped to [0, 1]; with notify the change event follows when it changed
     void Set(float value, bool notify = true);
     FillDirection Direction() const { return direction_; }
+    void SetDirection(FillDirection direction) { direction_ = direction; }
 
     void OnPress(bool is_press) override;
     void OnDrag() override;

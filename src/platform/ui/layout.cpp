@@ -92,7 +92,8 @@ UiPlacement PlaceObject(const GameObject& object, Vec2 panel_size) {
         out.rect.min = Mul(w->pivot, size) * -1.0f;
         out.rect.max = out.rect.min + size;
     } else {
-        out.rect = {parent.rect.min - pivot_at, parent.rect.max - pivot_at};
+        // the parent's rectangle moved along with the group, so everything in it moves too
+        out.rect = parent.rect;
     }
     const Quat q = t.LocalRotation();
     const Vec3 s = t.LocalScale();

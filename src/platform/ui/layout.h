@@ -42,8 +42,8 @@ struct UiFrame {
 };
 
 // One object's place: its frame and its rectangle in that frame. Objects
-// without a widget are groups: they move their children by their transform
-// and pass their parent's rectangle on.
+// without a widget are groups: they carry their parent's rectangle, moved,
+// turned and scaled by their own transform, so everything below them follows.
 struct UiPlacement {
     bool in_ui = false; // false when no UiRoot is above the object
     UiFrame frame;

@@ -182,3 +182,32 @@ TEST_F(UiTest, SubscriberCanUnsubscribeInsideItsOwnCall) {
 
 } // namespace
 } // namespace mv::test
+
+namespace mv::test {
+namespace {
+
+// The tap surface's resume: a press while the game is paused sets time going again.
+class ResumeOnPress : public WidgetBehaviour {
+public:
+    void OnPress(bool is_press) override {
+        if (is_press && world().TimeScale() == 0.0f) {
+            world().SetTimeScale(1.0f);
+        }
+    }
+};
+
+TEST_F(UiTest, PressesArriveWhileTheGameIsPaused) {
+    Widget* tap = Add("tap", nullptr, {1280, 640}, {0, 0});
+    tap->anchor_min = {0, 0};
+    tap->anchor_max = {1, 1};
+    tap->transform().SetLocalPosition({0, 0, 0});
+    tap->gameObject().AddComponent<ResumeOnPress>();
+    Listen(tap);
+    world.SetTimeScale(0.0f);
+    Tap({40, 1200}); // a corner of the screen: the surface covers all of it
+    EXPECT_EQ(events, (Lines{"tap.press", "tap.release", "tap.click"}));
+    EXPECT_EQ(world.TimeScale(), 1.0f);
+}
+
+} // namespace
+} // namespace mv::test

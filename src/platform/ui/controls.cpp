@@ -1,7 +1,9 @@
 #include "platform/ui/controls.h"
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 
 #include <cmath>
@@ -153,8 +155,9 @@ void PopupList::OnCreate() {
     const std::string start = value_;
     value_.clear();
     index_ = -1;
-    if (!start.empty()) {
-        SetValue(start, false);
+    if (!start.empty() && !SetValue(start, false)) {
+        LogError("ui: " + ObjectPath(gameObject()) + ": PopupList value \"" + start +
+                 "\" is not one of its items");
     }
 }
 

@@ -60,6 +60,8 @@ void Tween::Restart() {
 }
 
 void Tween::OnEnable() {
+    // a finished once-tween enabled again stands at its end: it reports its end once more
+    finished_ = false;
     start_frame_ = world().FrameCount();
     if (UiSystem* ui = UiSystem::Current()) {
         ui->AddTween(this);

@@ -48,6 +48,7 @@ public:
 
     // Called when a once-style tween reaches its end, after it disabled
     // itself; also every WidgetBehaviour on the object gets OnTweenFinished.
+    // A subscriber that can go before the tween removes itself when it goes.
     uint64_t AddFinishedHandler(std::function<void()> handler);
     void RemoveFinishedHandler(uint64_t id);
 

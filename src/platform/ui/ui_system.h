@@ -28,6 +28,8 @@ public:
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
+    UiSystem(UiSystem&&) = delete;
+    UiSystem& operator=(UiSystem&&) = delete;
 
     // The live UI system, or null.
     static UiSystem* Current();

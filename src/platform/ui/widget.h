@@ -53,7 +53,8 @@ public:
     // This widget's alpha times its ancestors' widget alphas, 0 to 1.
     float EffectiveAlpha() const;
 
-    // Plain-function subscribers; the id returned is for the Remove call.
+    // Plain-function subscribers; the id returned is for the Remove call. A
+    // subscriber that can go before the widget removes itself when it goes.
     // press: true on the press, false on the release (wherever it lands).
     uint64_t AddPressHandler(std::function<void(bool is_press)> handler);
     // a press and release on this widget

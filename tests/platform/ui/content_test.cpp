@@ -141,6 +141,20 @@ TEST_F(ContentPanelTest, ClickTargetsThatAreNoActiveWidgetAreRefusedByName) {
     EXPECT_EQ(WidgetScreenCenter(ui, *stray, &at).message(), "Stray is under no UI root");
 }
 
+TEST_F(ContentPanelTest, PopupListStartingOnAnItemItLacksSaysWhichOne) {
+    Write("scenes/menu.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "UiRoot"}],
+        "children": [{"name": "Difficulty", "components": [{"type": "Widget"},
+          {"type": "PopupList", "fields": {"items": ["Easy", "Normal"], "value": "Hard"}}]}]}]})");
+    ContentLibrary content(dir.string(), world.Registry());
+    errors.clear();
+    const Status s = Load(content);
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(Need<PopupList>("Canvas/Difficulty").Index(), -1);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{
+                  "ui: Canvas/Difficulty: PopupList value \"Hard\" is not one of its items"});
+}
+
 TEST_F(ContentPanelTest, MisspelledFieldIsOneErrorNamingTheFileAndPath) {
     Write("scenes/menu.json", R"({"objects": [{"name": "Canvas", "components": [
         {"type": "Label", "fields": {"colour": [1, 1, 1]}}]}]})");

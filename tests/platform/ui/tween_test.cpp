@@ -165,6 +165,17 @@ TEST_F(TweenTest, DisablingPausesAndResetToBeginningKeepsItPaused) {
     EXPECT_FALSE(move->Enabled());
 }
 
+TEST_F(TweenTest, FinishedTweenEnabledAgainReportsItsEndOnceMore) {
+    move->Restart();
+    Frames(8);
+    ASSERT_EQ(finished, 1);
+    move->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(finished, 2);
+    EXPECT_FALSE(move->Enabled()) << "it does not stay enabled doing nothing";
+    EXPECT_FLOAT_EQ(X(), 80.0f);
+}
+
 TEST_F(TweenTest, ZeroDurationJumpsToTheEnd) {
     move->duration = 0.0f;
     move->Restart();

@@ -7,8 +7,11 @@
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/haptics.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -59,6 +62,25 @@ bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& 
             return false;
         }
         input.Push({PointerAction::Press, screen});
+        return true;
+    }
+    case ScriptCommand::Click: {
+        const std::string where =
+            script + ":" + std::to_string(line.line) + ": click " + line.target;
+        GameObject* target = world.Find(line.target);
+        UiSystem* ui = UiSystem::Current();
+        if (target == nullptr || ui == nullptr) {
+            *error = where + ": no object has that name or path";
+            return false;
+        }
+        Vec2 screen{};
+        if (Status s = WidgetScreenCenter(*ui, *target, &screen); !s) {
+            *error = where + ": " + s.message();
+            return false;
+        }
+        // through the same queue a finger uses, so the toolkit cannot tell them apart
+        input.Push({PointerAction::Press, screen});
+        input.Push({PointerAction::Release, screen});
         return true;
     }
     }
@@ -128,13 +150,24 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         world.GetInput().SetScreenSize(options.width, options.height);
         world.GetInput().SetResolutions({ScreenResolution{options.width, options.height, 60}});
 
+        UiSystem ui(world);
+        RegisterUiClasses(world.Registry());
         RegisterGameClasses(world.Registry());
+        AddUiTraceBlock(world.Registry());
         const std::string content_dir =
             options.content_dir.empty() ? DefaultContentDir() : options.content_dir;
         ContentLibrary content(content_dir, world.Registry());
         if (Status s = content.LoadProject(); !s) {
             err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
             return 1;
+        }
+        // A content tree without string tables runs with every key shown as itself.
+        if (const std::string strings = content_dir + "/strings";
+            std::filesystem::exists(strings)) {
+            if (Status s = ui.Strings().LoadDirectory(strings); !s) {
+                err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
+                return 1;
+            }
         }
         content.Attach(world);
         if (Status s = world.LoadSceneNow(0); !s) {

@@ -45,7 +45,8 @@ Status ParseScript(const std::string& name, const std::string& text, std::vector
         }
         last = line.at;
         if (w.size() < 2) {
-            return Status::Error(where + "a time needs a command (press, move, release, press-at)");
+            return Status::Error(where +
+                                 "a time needs a command (press, move, release, press-at, click)");
         }
         const std::string& cmd = w[1];
         if (cmd == "press" || cmd == "move") {
@@ -66,6 +67,12 @@ Status ParseScript(const std::string& name, const std::string& text, std::vector
                 return Status::Error(where + "press-at needs one object name or path");
             }
             line.command = ScriptCommand::PressAt;
+            line.target = w[2];
+        } else if (cmd == "click") {
+            if (w.size() != 3) {
+                return Status::Error(where + "click needs one widget name or path");
+            }
+            line.command = ScriptCommand::Click;
             line.target = w[2];
         } else {
             return Status::Error(where + "unknown command \"" + cmd + "\"");

@@ -5,6 +5,8 @@
 //   move X Y       it moves there
 //   release        it lifts where it is
 //   press-at NAME  it goes down where the main camera sees the named object
+//   click WIDGET   it goes down and lifts at the centre of the widget with
+//                  that name or path ("Canvas/Start/Play"), in one frame
 #pragma once
 
 #include "platform/core/math.h"
@@ -15,13 +17,13 @@
 
 namespace mv {
 
-enum class ScriptCommand { Press, Move, Release, PressAt };
+enum class ScriptCommand { Press, Move, Release, PressAt, Click };
 
 struct ScriptLine {
     double at = 0.0; // seconds of run time, >= 0
     ScriptCommand command = ScriptCommand::Press;
     Vec2 position{};
-    std::string target; // object name or path for press-at
+    std::string target; // object name or path for press-at and click
     int line = 0;       // 1-based line number in the file
 };
 

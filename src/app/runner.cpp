@@ -39,15 +39,21 @@ Status ReadFile(const std::string& option, const std::string& path, std::string*
 
 // Applies one script line to the world's input; false with *error filled
 // when the line cannot be carried out.
-bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& line,
+// `pointer` is where the script last put the finger, so a release in the
+// same instant as its press lifts where it went down.
+bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& line, Vec2* pointer,
                      std::string* error) {
     Input& input = world.GetInput();
     switch (line.command) {
-    case ScriptCommand::Press: input.Push({PointerAction::Press, line.position}); return true;
-    case ScriptCommand::Move: input.Push({PointerAction::Move, line.position}); return true;
-    case ScriptCommand::Release:
-        input.Push({PointerAction::Release, input.PointerPosition()});
+    case ScriptCommand::Press:
+        *pointer = line.position;
+        input.Push({PointerAction::Press, line.position});
         return true;
+    case ScriptCommand::Move:
+        *pointer = line.position;
+        input.Push({PointerAction::Move, line.position});
+        return true;
+    case ScriptCommand::Release: input.Push({PointerAction::Release, *pointer}); return true;
     case ScriptCommand::PressAt: {
         GameObject* target = world.Find(line.target);
         const std::string where =
@@ -61,6 +67,7 @@ bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& 
             *error = where + ": no main camera sees it";
             return false;
         }
+        *pointer = screen;
         input.Push({PointerAction::Press, screen});
         return true;
     }
@@ -79,6 +86,7 @@ bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& 
             return false;
         }
         // through the same queue a finger uses, so the toolkit cannot tell them apart
+        *pointer = screen;
         input.Push({PointerAction::Press, screen});
         input.Push({PointerAction::Release, screen});
         return true;
@@ -151,6 +159,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         world.GetInput().SetResolutions({ScreenResolution{options.width, options.height, 60}});
 
         UiSystem ui(world);
+        world.SetLanguageSink([&ui](std::string_view code) { (void)ui.SetLanguage(code); });
         RegisterUiClasses(world.Registry());
         RegisterGameClasses(world.Registry());
         AddUiTraceBlock(world.Registry());
@@ -182,10 +191,11 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                 static_cast<int64_t>(std::ceil(options.seconds * options.fps - kScriptSlack));
         }
         size_t next_line = 0;
+        Vec2 pointer{};
         for (int64_t frame = 0; frame_limit < 0 || frame < frame_limit; ++frame) {
             const double run_time = static_cast<double>(frame) * frame_time;
             while (next_line < script.size() && script[next_line].at <= run_time + kScriptSlack) {
-                if (!ApplyScriptLine(world, options.script, script[next_line], &error)) {
+                if (!ApplyScriptLine(world, options.script, script[next_line], &pointer, &error)) {
                     err << "marrowvale: " << error << "\n";
                     exit_code = 1;
                     break;

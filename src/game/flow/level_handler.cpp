@@ -265,6 +265,12 @@ void LevelHandler::OnFrame() {
         return;
     }
     const float now = world().GameTime();
+    if (en_LevelHandlerState == LEVEL_START && seen_state_ != LEVEL_START) {
+        // set this frame (the widget toolkit delivers presses before the
+        // per-frame steps): the level starts on the next one
+        seen_state_ = LEVEL_START;
+        return;
+    }
     switch (en_LevelHandlerState) {
     case LEVEL_START:
         f_EventTime_01 = 0.0f;
@@ -308,6 +314,7 @@ void LevelHandler::OnFrame() {
     case LEVEL_FINISH:
     case LEVEL_NEXT_PLAY_GROUND: break;
     }
+    seen_state_ = en_LevelHandlerState;
 }
 
 bool LevelHandler::Trace(mv::World& /*world*/, mv::TraceBlock& block) {

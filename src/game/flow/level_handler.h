@@ -68,4 +68,7 @@ private:
     static void SaveWallet();
     bool b_WinApplied = false; // SetWinResult has run for the loaded level
     int load_count_ = 0;
+    // The state at the end of this handler's last frame: a start control's
+    // LEVEL_START is taken up on the frame after the one it was set in.
+    enumLevelHandlerState seen_state_ = LEVEL_IDLE;
 };

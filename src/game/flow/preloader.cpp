@@ -11,7 +11,8 @@ constexpr int kLevelScene = 1;
 }
 
 void GamePreloader::Describe(mv::ClassBuilder<GamePreloader>& c) {
-    c.Field("f_GamePreloadTime", &GamePreloader::f_GamePreloadTime);
+    c.Field("f_GamePreloadTime", &GamePreloader::f_GamePreloadTime)
+        .Field("m_Slider", &GamePreloader::m_Slider);
 }
 
 void GamePreloader::OnStart() {
@@ -21,6 +22,9 @@ void GamePreloader::OnStart() {
 
 void GamePreloader::OnFrame() {
     f_CurentTime = std::min(1.0f, f_CurentTime + world().DeltaTime() * f_Speed);
+    if (m_Slider != nullptr) {
+        m_Slider->SetValue(f_CurentTime);
+    }
     if (f_GamePreloadTime < world().GameTime()) {
         if (GameParameter* g = GameParameter::instace) {
             g->i_CurentLevel = ProFile::str_PlayerData.i_NextLevel;

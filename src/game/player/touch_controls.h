@@ -3,18 +3,19 @@
 #pragma once
 
 #include "platform/core/class_info.h"
+#include "platform/ui/widget.h"
 
 // The invisible full-screen surface of the tap-to-play panel. Its first press
 // after a level load starts the level; a press while the game is paused
 // resumes it.
-class Pnl_Tap : public mv::Component {
+class Pnl_Tap : public mv::WidgetBehaviour {
 public:
     mv::GameObject* ClosePanel_1 = nullptr; // the hint shown until a level's first touch
     mv::GameObject* ClosePanel_2 = nullptr; // the overlay shown while the game is paused
     bool b_FirstStart = true;               // the next press starts the level
 
     // The widget toolkit's press handler: true for a press, false for a release.
-    void OnPress(bool isPress);
+    void OnPress(bool isPress) override;
     void UpdateFirstStart();
     void SetFirstStart();
     void SetFreezeState();
@@ -38,7 +39,7 @@ protected:
 };
 
 // A start button. It starts a level only from LEVEL_IDLE, once per loaded level.
-class Pnl_StartPlay : public mv::Component {
+class Pnl_StartPlay : public mv::WidgetBehaviour {
 public:
     mv::GameObject* ClosePanel_1 = nullptr;
     mv::GameObject* OpenPanel_1 = nullptr;
@@ -47,7 +48,7 @@ public:
     bool b_FirstStart = true;
 
     // Press and release both start the level.
-    void OnPress(bool isPressed);
+    void OnPress(bool isPressed) override;
     void UpdateFirstStart();
 
     static void Describe(mv::ClassBuilder<Pnl_StartPlay>& c);

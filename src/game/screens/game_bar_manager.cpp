@@ -23,6 +23,7 @@ void GameBarManager::Describe(mv::ClassBuilder<GameBarManager>& c) {
         .Field("m_OptionsPanel", &GameBarManager::m_OptionsPanel)
         .Field("m_Hud", &GameBarManager::m_Hud)
         .Field("m_KillNotify", &GameBarManager::m_KillNotify)
+        .Field("l_DebudString", &GameBarManager::l_DebudString)
         .Field("iNumLifePos", &GameBarManager::iNumLifePos)
         .Field("RootPanel_FerstLevel", &GameBarManager::RootPanel_FerstLevel);
 }
@@ -246,8 +247,10 @@ void GameBarManager::SetGameMode() {
     // The in-level screen's game-mode switch arrives with the HUD.
 }
 
-void GameBarManager::SetDebugString(const std::string& /*s_Debug*/) {
-    // The debug label arrives with the widget toolkit.
+void GameBarManager::SetDebugString(const std::string& s_Debug) {
+    if (l_DebudString != nullptr) {
+        l_DebudString->SetText(s_Debug);
+    }
 }
 
 void GameBarManager::SetKillNotify(int32_t /*i_Num*/) {

@@ -97,8 +97,11 @@ protected:
         }
         return handler->en_LevelHandlerState == state;
     }
+    // A start control sets LEVEL_START in one frame; play begins on the next.
     void StartLevel() {
         handler->en_LevelHandlerState = LEVEL_START;
+        Frame();
+        ASSERT_EQ(handler->en_LevelHandlerState, LEVEL_START);
         Frame();
         ASSERT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY);
     }

@@ -26,6 +26,8 @@ TEST_F(LevelHandlerTest, LevelSceneStartsIdleWithTheSavedLevelAndTheStartPanel) 
 TEST_F(LevelHandlerTest, StartEntersPlayOnTheNextFrameWithAPulse) {
     Launch();
     handler->en_LevelHandlerState = LEVEL_START;
+    Frame();
+    EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_START) << "the frame it was set in";
     EXPECT_TRUE(haptics.pulses.empty());
     Frame();
     EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY);

@@ -37,6 +37,7 @@ TEST_F(TouchControlsTest, FirstTapStartsTheLevelAndLaterTapsDoNothing) {
     EXPECT_FALSE(hint->ActiveSelf());
     EXPECT_FALSE(game->b_FirstLevelStart);
     Frame();
+    Frame();
     ASSERT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY);
     tap->OnPress(true);
     Frame();
@@ -57,6 +58,7 @@ TEST_F(TouchControlsTest, ATapWhilePausedResumesAndStartsNothingElse) {
     Launch();
     AddControls();
     tap->OnPress(true);
+    Frame();
     Frame();
     world->SetTimeScale(0.0f);
     game->pause = true;
@@ -89,6 +91,7 @@ TEST_F(TouchControlsTest, StartButtonStartsOnceFromIdleAndIsReArmedByTheNextLeve
     Frame();
     start_button->OnPress(false); // a release starts, as a press does
     EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_START);
+    Frame();
     Frame();
     start_button->OnPress(true);
     EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY);

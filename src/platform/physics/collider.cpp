@@ -124,7 +124,7 @@ void Collider::MarkShapeChanged() {
 RigidBody* Collider::AttachedRigidBody() const {
     for (GameObject* o = &gameObject(); o != nullptr; o = o->Parent()) {
         for (RigidBody* b : o->GetComponents<RigidBody>()) {
-            if (b->IsActiveAndEnabled()) {
+            if (b->IsActiveAndEnabled() && !b->IsDestroyed()) {
                 return b;
             }
         }

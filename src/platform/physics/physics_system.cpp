@@ -27,7 +27,9 @@ bool SamePose(Vec3 p, Quat q, Vec3 lp, Quat lq) {
     return std::fabs(Dot(q, lq)) > 1.0f - 1e-6f;
 }
 
-bool Gone(const Collider* c) { return c == nullptr || !c->IsActiveAndEnabled(); }
+bool Gone(const Collider* c) {
+    return c == nullptr || !c->IsActiveAndEnabled() || c->IsDestroyed();
+}
 
 ProxyInfo* InfoOf(const btCollisionObject* o) {
     return o == nullptr ? nullptr : static_cast<ProxyInfo*>(o->getUserPointer());
@@ -36,7 +38,7 @@ ProxyInfo* InfoOf(const btCollisionObject* o) {
 RigidBody* FindBody(const Collider& c) {
     for (GameObject* o = &c.gameObject(); o != nullptr; o = o->Parent()) {
         for (RigidBody* b : o->GetComponents<RigidBody>()) {
-            if (b->IsActiveAndEnabled()) {
+            if (b->IsActiveAndEnabled() && !b->IsDestroyed()) {
                 return b;
             }
         }
@@ -75,8 +77,11 @@ Collider* ColliderOn(const btCollisionObject* object, int child_index) {
         return info->collider;
     }
     const btCollisionShape* shape = object->getCollisionShape();
-    if (shape == nullptr || !shape->isCompound()) {
+    if (shape == nullptr) {
         return nullptr;
+    }
+    if (!shape->isCompound()) {
+        return static_cast<Collider*>(shape->getUserPointer()); // a body of one collider
     }
     const auto* compound = static_cast<const btCompoundShape*>(shape);
     if (compound->getNumChildShapes() == 0) {
@@ -364,6 +369,16 @@ void PhysicsSystem::Impl::BuildBody(BodyEntry& e) {
     }
     btCollisionShape* shape = no_shape ? static_cast<btCollisionShape*>(e.placeholder.get())
                                        : static_cast<btCollisionShape*>(compound.get());
+    // One convex collider centred on the body is used as it is: Bullet sweeps
+    // only convex shapes between steps, and stakes need that sweep.
+    if (compound->getNumChildShapes() == 1) {
+        const btTransform& local = compound->getChildTransform(0);
+        btCollisionShape* only = compound->getChildShape(0);
+        if (only->isConvex() && local.getOrigin().length2() < 1e-12f &&
+            local.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-6f) {
+            shape = only;
+        }
+    }
 
     const bool dynamic = !b.isKinematic;
     const float mass = std::max(b.mass, 0.0001f);
@@ -491,6 +506,35 @@ void PhysicsSystem::Impl::BuildJoint(JointEntry& e) {
 }
 
 void PhysicsSystem::Impl::Sync() {
+    // A destroyed object stays in memory to the end of its frame but takes no
+    // further part: it leaves the physics world at once.
+    std::vector<Collider*> dead_colliders;
+    for (auto& c : colliders) {
+        if (c->collider->IsDestroyed()) {
+            dead_colliders.push_back(c->collider);
+        }
+    }
+    for (Collider* c : dead_colliders) {
+        RemoveCollider(c);
+    }
+    std::vector<RigidBody*> dead_bodies;
+    for (auto& b : bodies) {
+        if (b->body->IsDestroyed()) {
+            dead_bodies.push_back(b->body);
+        }
+    }
+    for (RigidBody* b : dead_bodies) {
+        RemoveBody(b);
+    }
+    std::erase_if(joints, [this](const auto& j) {
+        if (!j->joint->IsDestroyed()) {
+            return false;
+        }
+        if (j->constraint) {
+            dynamics.removeConstraint(j->constraint.get());
+        }
+        return true;
+    });
     // Which body each collider belongs to, and whether its shape is stale.
     for (auto& c : colliders) {
         Collider& col = *c->collider;
@@ -602,7 +646,11 @@ void PhysicsSystem::Impl::DeliverContacts() {
         const bool trigger = i0->trigger || i1->trigger;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) {
+            // A fast body's contact may be one Bullet predicted ahead of the
+            // touch; it counts when the solver had to push on it.
+            const bool touched = pt.getDistance() <= (trigger ? 0.0f : kContactOffset) ||
+                                 (!trigger && pt.getAppliedImpulse() > 0.0f);
+            if (!touched) {
                 continue;
             }
             Collider* c0 = ColliderOn(m->getBody0(), pt.m_index0);
@@ -679,7 +727,7 @@ void PhysicsSystem::Impl::DeliverContacts() {
                 ContactPoint q = p;
                 if (side == 1) {
                     // The same point seen from b: on a's surface, normal reversed.
-                    q.point = p.point - p.normal * p.separation;
+                    q.point = p.point + p.normal * p.separation;
                     q.normal = -p.normal;
                     q.this_collider = ev.b;
                     q.other_collider = ev.a;

@@ -5,7 +5,10 @@
 #include "game/register.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 
 #include <cmath>
 #include <fstream>
@@ -123,6 +126,9 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         world.SetPrefs(prefs.get());
         world.GetInput().SetScreenSize(options.width, options.height);
 
+        // Engine classes first: game classes may refer to them by type.
+        RegisterPhysicsClasses(world.Registry());
+        RegisterRenderClasses(world.Registry());
         RegisterGameClasses(world.Registry());
         const std::string content_dir =
             options.content_dir.empty() ? DefaultContentDir() : options.content_dir;
@@ -132,6 +138,15 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
         content.Attach(world);
+        PhysicsSettings physics_settings;
+        if (Status s = LoadPhysicsSettings(content_dir + "/physics.json", "physics.json", world,
+                                           &physics_settings);
+            !s) {
+            err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
+            return 1;
+        }
+        PhysicsSystem physics(world, physics_settings);
+        InstallMainCameraProjector(world);
         if (Status s = world.LoadSceneNow(0); !s) {
             err << "marrowvale: scene 0: " << s.message() << "\n";
             return 1;

@@ -148,3 +148,53 @@ TEST_F(BodyTest, MeshFloorHoldsABodyAndABadMeshIsRefusedWithOneError) {
 
 } // namespace
 } // namespace mv::test
+
+namespace mv::test {
+namespace {
+
+TEST(PhysicsSettingsTest, ReadsGravityAndIgnoredPairsAndNamesEachError) {
+    World world;
+    world.SetLayerName(3, "Level");
+    world.SetLayerName(6, "Stake");
+    PhysicsSettings s;
+    ASSERT_TRUE(ParsePhysicsSettings("physics.json",
+                                     R"({"gravity": [0, -16, 0],
+                                         "ignore_collisions": [["Stake", "Level"], ["Stake", "Stake"]]})",
+                                     world, &s));
+    EXPECT_EQ(s.gravity, (Vec3{0, -16, 0}));
+    EXPECT_FALSE(s.LayersCollide(6, 3));
+    EXPECT_FALSE(s.LayersCollide(3, 6)) << "symmetric";
+    EXPECT_FALSE(s.LayersCollide(6, 6));
+    EXPECT_TRUE(s.LayersCollide(3, 3));
+    EXPECT_TRUE(s.LayersCollide(0, 6));
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[1, 2]", "physics.json: not a JSON object"},
+        {"{", "physics.json: not a JSON object"},
+        {R"({"gravity": [0, -9.81]})", "physics.json: /gravity: expected [x, y, z]"},
+        {R"({"gravity": "down"})", "physics.json: /gravity: expected [x, y, z]"},
+        {R"({"ignore_collisions": {"Stake": "Level"}})",
+         "physics.json: /ignore_collisions: expected a list of layer pairs"},
+        {R"({"ignore_collisions": [["Stake"]]})",
+         "physics.json: /ignore_collisions/0: expected a pair of layer names"},
+        {R"({"ignore_collisions": [["Stake", "Level"], ["Stake", "Lava"]]})",
+         "physics.json: /ignore_collisions/1/1: unknown layer \"Lava\""},
+        {R"({"gravty": [0, 0, 0]})", "physics.json: /gravty: unknown key"},
+    };
+    for (const Case& c : cases) {
+        PhysicsSettings out;
+        out.gravity = {1, 2, 3};
+        Status st = ParsePhysicsSettings("physics.json", c.text, world, &out);
+        ASSERT_FALSE(st) << c.text;
+        EXPECT_NE(st.message().find(c.error), std::string::npos) << st.message();
+        EXPECT_EQ(out.gravity, (Vec3{1, 2, 3})) << "nothing half-read: " << c.text;
+        EXPECT_TRUE(out.LayersCollide(6, 3)) << c.text;
+    }
+}
+
+} // namespace
+} // namespace mv::test

@@ -5,6 +5,7 @@
 #include "game/register.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
+#include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
@@ -128,6 +129,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
         // Engine classes first: game classes may refer to them by type.
         RegisterPhysicsClasses(world.Registry());
+        RegisterNavClasses(world.Registry());
         RegisterRenderClasses(world.Registry());
         RegisterGameClasses(world.Registry());
         const std::string content_dir =
@@ -146,6 +148,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             return 1;
         }
         PhysicsSystem physics(world, physics_settings);
+        NavSystem nav(world);
         InstallMainCameraProjector(world);
         if (Status s = world.LoadSceneNow(0); !s) {
             err << "marrowvale: scene 0: " << s.message() << "\n";

@@ -48,7 +48,7 @@ struct NavBuildInput {
     float agent_height = 2.0f;
     float agent_climb = 0.4f;
     float agent_slope = 45.0f;
-    float cell_size = 0.15f;
+    float cell_size = 0.2f;
     float cell_height = 0.1f;
     struct Link {
         OffMeshLink* link = nullptr;

@@ -23,7 +23,7 @@ public:
     float agentHeight = 2.0f;    // > 0: headroom needed
     float agentMaxClimb = 0.4f;  // >= 0: steps up to this high are walked up
     float agentMaxSlope = 45.0f; // 0 to 89: steeper ground is not walkable
-    float cellSize = 0.15f;      // > 0: horizontal resolution (smaller: finer, slower)
+    float cellSize = 0.2f;       // > 0: horizontal resolution (smaller: finer, slower)
     float cellHeight = 0.1f;     // > 0: vertical resolution
     int32_t layerMask = -1;      // layers whose colliders count as geometry (-1: all)
     static void Describe(ClassBuilder<NavMeshSurface>& c);

@@ -122,9 +122,11 @@ void Collider::MarkShapeChanged() {
 }
 
 RigidBody* Collider::AttachedRigidBody() const {
+    // Called for every collider before each step: no allocation.
     for (GameObject* o = &gameObject(); o != nullptr; o = o->Parent()) {
-        for (RigidBody* b : o->GetComponents<RigidBody>()) {
-            if (b->IsActiveAndEnabled() && !b->IsDestroyed()) {
+        for (const auto& c : o->AllComponents()) {
+            auto* b = dynamic_cast<RigidBody*>(c.get());
+            if (b != nullptr && b->IsActiveAndEnabled() && !b->IsDestroyed()) {
                 return b;
             }
         }

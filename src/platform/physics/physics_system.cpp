@@ -35,16 +35,7 @@ ProxyInfo* InfoOf(const btCollisionObject* o) {
     return o == nullptr ? nullptr : static_cast<ProxyInfo*>(o->getUserPointer());
 }
 
-RigidBody* FindBody(const Collider& c) {
-    for (GameObject* o = &c.gameObject(); o != nullptr; o = o->Parent()) {
-        for (RigidBody* b : o->GetComponents<RigidBody>()) {
-            if (b->IsActiveAndEnabled() && !b->IsDestroyed()) {
-                return b;
-            }
-        }
-    }
-    return nullptr;
-}
+RigidBody* FindBody(const Collider& c) { return c.AttachedRigidBody(); }
 
 void SendToObject(GameObject& object, const Collision& collision) {
     std::vector<Component*> targets;
@@ -603,15 +594,25 @@ void PhysicsSystem::Impl::Sync() {
 void PhysicsSystem::Impl::Step(float dt) {
     Sync();
     dynamics.stepSimulation(dt, 0, dt);
-    // Dynamic bodies drive their objects.
+    // Dynamic bodies drive their objects, parents before children: a bone
+    // nested under another bone is placed after the bone that carries it.
+    std::vector<std::pair<int, BodyEntry*>> moved;
     for (auto& b : bodies) {
-        if (!b->dynamic_built || !b->rb->isActive()) {
-            continue;
+        if (b->dynamic_built && b->rb->isActive()) {
+            int depth = 0;
+            for (GameObject* o = b->body->gameObject().Parent(); o != nullptr; o = o->Parent()) {
+                ++depth;
+            }
+            moved.emplace_back(depth, b.get());
         }
+    }
+    std::stable_sort(moved.begin(), moved.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [depth, b] : moved) {
         const btTransform& t = b->rb->getWorldTransform();
-        const Vec3 p = FromBt(t.getOrigin());
-        const Quat q = FromBt(t.getRotation());
-        b->body->transform().SetPositionAndRotation(p, q);
+        b->body->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    }
+    for (const auto& [depth, b] : moved) {
         b->last_position = b->body->transform().Position();
         b->last_rotation = b->body->transform().Rotation();
     }

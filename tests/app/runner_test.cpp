@@ -112,6 +112,25 @@ TEST_F(RunnerTest, PressAtPressesWhereTheMainCameraSeesTheObject) {
     EXPECT_NEAR(trace[1]["pointer"]["y"].get<double>(), 150.0, 1e-3);
 }
 
+TEST_F(RunnerTest, EngineClassesLoadFromContentAndAgentsShowInTheNavBlock) {
+    Write("content/scenes/zero.json", R"({"objects": [
+        {"name": "Floor", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [10, 1, 10]}}]},
+        {"name": "Crate", "position": [0, 3, 0], "components": [
+            {"type": "RigidBody"}, {"type": "BoxCollider"}]},
+        {"name": "Npc", "components": [{"type": "NavMeshAgent", "fields": {"speed": 2}}]}]})");
+    options.frames = 120;
+    options.fps = 60;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    const std::vector<json> trace = Trace();
+    ASSERT_EQ(trace.size(), 120u);
+    ASSERT_TRUE(trace[0].contains("nav"));
+    const json& agent = trace[0]["nav"]["agents"][0];
+    EXPECT_EQ(agent["name"], "Npc");
+    EXPECT_EQ(agent["path"], "none") << "no destination yet";
+    EXPECT_EQ(agent["stopped"], false);
+}
+
 TEST_F(RunnerTest, FailuresEndWithOneErrorLineAndANonZeroCode) {
     struct Case {
         const char* name;

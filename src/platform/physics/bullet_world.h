@@ -68,6 +68,11 @@ struct JointEntry {
     RigidBody* a = nullptr;
     RigidBody* b = nullptr;
     bool dirty = true;
+    // The joint frame in each body, taken from the pose the joint was first
+    // made in, so limits keep their rest pose when a body is rebuilt.
+    bool has_frames = false;
+    btTransform frame_a;
+    btTransform frame_b;
 };
 
 class PairFilter : public btOverlapFilterCallback {

@@ -243,6 +243,7 @@ void PhysicsSystem::Impl::MarkBody(const RigidBody* b) {
 void PhysicsSystem::Impl::MarkJoint(const Joint* j) {
     if (JointEntry* e = FindJoint(j)) {
         e->dirty = true;
+        e->has_frames = false;
         structure_dirty = true;
     }
 }
@@ -456,17 +457,24 @@ void PhysicsSystem::Impl::BuildJoint(JointEntry& e) {
         e.dirty = true; // waits for its bodies
         return;
     }
+    if (e.a != a || e.b != b) {
+        e.has_frames = false;
+    }
     e.a = a;
     e.b = b;
-    // The joint frame in world space: origin at the anchor, x along the axis.
-    const Vec3 anchor = j.transform().TransformPoint(j.anchor);
-    const Vec3 axis = (j.transform().Rotation() * j.axis).Normalized();
-    const btQuaternion turn =
-        shortestArcQuat(btVector3(1, 0, 0), ToBt(axis.Length() > 0.0f ? axis : Vec3::Right()));
-    const btTransform frame(turn, ToBt(anchor));
-    const btTransform frame_a = ea->rb->getWorldTransform().inverse() * frame;
-    const btTransform frame_b =
-        eb != nullptr ? eb->rb->getWorldTransform().inverse() * frame : frame;
+    if (!e.has_frames) {
+        // The joint frame in world space: origin at the anchor, x along the axis.
+        const Vec3 anchor = j.transform().TransformPoint(j.anchor);
+        const Vec3 axis = (j.transform().Rotation() * j.axis).Normalized();
+        const btQuaternion turn =
+            shortestArcQuat(btVector3(1, 0, 0), ToBt(axis.Length() > 0.0f ? axis : Vec3::Right()));
+        const btTransform frame(turn, ToBt(anchor));
+        e.frame_a = ea->rb->getWorldTransform().inverse() * frame;
+        e.frame_b = eb != nullptr ? eb->rb->getWorldTransform().inverse() * frame : frame;
+        e.has_frames = true;
+    }
+    const btTransform& frame_a = e.frame_a;
+    const btTransform& frame_b = e.frame_b;
     constexpr float kRad = 3.14159265358979f / 180.0f;
     if (auto* cone = dynamic_cast<ConeTwistJoint*>(&j)) {
         std::unique_ptr<btConeTwistConstraint> c =

@@ -144,3 +144,34 @@ TEST_F(RagdollTest, BoneCarriedOffByAStakeDragsTheLimpBody) {
 
 } // namespace
 } // namespace mv::test
+
+namespace mv::test {
+namespace {
+
+using JointTest = PhysicsTest;
+
+TEST_F(JointTest, HingeLimitsHoldAboutTheAuthoredPoseWhenTheBodyIsRebuilt) {
+    GameObject* door = Box("Door", {0.5f, 1, 0}, {1, 2, 0.05f}, true);
+    auto* body = door->GetComponent<RigidBody>();
+    body->SetKinematic(true);
+    auto* hinge = door->AddComponent<HingeJoint>();
+    hinge->anchor = {-0.5f, 0, 0}; // the hinge side, local to the door
+    hinge->axis = {0, 1, 0};
+    hinge->minAngle = -10;
+    hinge->maxAngle = 10;
+    Steps(2);
+    ASSERT_TRUE(hinge->IsConnected());
+    // Animated open past the limit while kinematic, then let go.
+    door->transform().SetPositionAndRotation({0.25f, 1, 0.433f}, Quat::Euler({0, -60, 0}));
+    Steps(2);
+    body->SetKinematic(false);
+    Steps(100);
+    EXPECT_TRUE(hinge->IsConnected());
+    const Vec3 hinge_point = door->transform().TransformPoint(hinge->anchor);
+    EXPECT_LT(Distance(hinge_point, {0, 1, 0}), 0.05f) << "still hanging on its hinge";
+    const float open = Angle(door->transform().Rotation(), Quat::Identity());
+    EXPECT_LT(open, 12.0f) << "the limit is about the pose the hinge was made in";
+}
+
+} // namespace
+} // namespace mv::test

@@ -54,6 +54,8 @@ protected:
         return s;
     }
 
+    void ShootFromAllRound(GameObject* target, Vec3 centre, Vec3 spread);
+
     Random rng{20261223};
     float Between(float lo, float hi) { return rng.Range(lo, hi); }
 };
@@ -88,6 +90,44 @@ TEST_F(TunnellingTest, StakesNeverPassThroughAThinWall) {
     EXPECT_EQ(stopped, kShots);
 }
 
+// Flat shots from all round at points within spread of centre; each must be
+// stopped by target before its centre passes the aim point.
+void TunnellingTest::ShootFromAllRound(GameObject* target, Vec3 centre, Vec3 spread) {
+    for (int i = 0; i < kShots; ++i) {
+        const float yaw = Between(0, 360);
+        const float pitch = Between(-30, 30);
+        const Vec3 dir = Quat::Euler({pitch, yaw, 0}) * Vec3::Forward();
+        const Vec3 aim = centre + Vec3{Between(-spread.x, spread.x), Between(-spread.y, spread.y),
+                                       Between(-spread.z, spread.z)};
+        const Vec3 from = aim - dir * Between(0.6f, 4.0f);
+        Shot s = Fire(from, dir, i % 2 == 1);
+        // Gravity would drop the long shots under a small target.
+        s.stake->GetComponent<RigidBody>()->SetUseGravity(false);
+        bool hit = false;
+        for (int step = 0; step < 30 && !hit; ++step) {
+            Steps(1);
+            for (const Collision& c : s.listener->collisions) {
+                hit = hit || c.game_object == target;
+            }
+            if (!hit) {
+                const float past = Dot(s.stake->transform().Position() - aim, dir);
+                ASSERT_LT(past, 0.0f)
+                    << "shot " << i << ": went past " << target->Name() << " untouched";
+            }
+        }
+        ASSERT_TRUE(hit) << "shot " << i << ": no contact with " << target->Name();
+        world.Destroy(s.stake);
+        Steps(1);
+        // Put a struck prop back where it was.
+        if (auto* body = target->GetComponent<RigidBody>();
+            body != nullptr && !body->IsKinematic()) {
+            target->transform().SetPositionAndRotation(centre, Quat::Identity());
+            body->SetVelocity({});
+            body->SetAngularVelocity({});
+        }
+    }
+}
+
 TEST_F(TunnellingTest, StakesNeverPassThroughACapsuleBone) {
     // A monster's forearm: kinematic, as bones are while the monster lives.
     GameObject* bone = world.CreateObject("Forearm");
@@ -99,32 +139,14 @@ TEST_F(TunnellingTest, StakesNeverPassThroughACapsuleBone) {
         c->height = 0.4f;
         bone->AddComponent<RigidBody>()->isKinematic = true;
     }
-    const Vec3 axis_centre{0, 1, 0};
-    for (int i = 0; i < kShots; ++i) {
-        const float yaw = Between(0, 360);
-        const float pitch = Between(-30, 30);
-        const Vec3 dir = Quat::Euler({pitch, yaw, 0}) * Vec3::Forward();
-        const Vec3 aim = axis_centre + Vec3{Between(-0.04f, 0.04f), Between(-0.12f, 0.12f), 0};
-        const Vec3 from = aim - dir * Between(0.4f, 4.0f);
-        Shot s = Fire(from, dir, i % 2 == 1);
-        // Flat shots, so that every path crosses the bone: gravity would drop
-        // the long ones under it.
-        s.stake->GetComponent<RigidBody>()->SetUseGravity(false);
-        bool hit = false;
-        for (int step = 0; step < 30 && !hit; ++step) {
-            Steps(1);
-            for (const Collision& c : s.listener->collisions) {
-                hit = hit || c.game_object == bone;
-            }
-            if (!hit) {
-                const float past = Dot(s.stake->transform().Position() - aim, dir);
-                ASSERT_LT(past, 0.0f) << "shot " << i << ": went past the bone untouched";
-            }
-        }
-        ASSERT_TRUE(hit) << "shot " << i << ": no contact with the bone";
-        world.Destroy(s.stake);
-        Steps(1);
-    }
+    ShootFromAllRound(bone, {0, 1, 0}, {0.04f, 0.12f, 0.0f});
+}
+
+TEST_F(TunnellingTest, StakesNeverPassThroughAThinProp) {
+    // A loose plank floating free: dynamic, light, 4 cm thick.
+    GameObject* plank = Box("Plank", {0, 1, 0}, {0.6f, 0.6f, 0.04f}, true, 2.0f);
+    plank->GetComponent<RigidBody>()->SetUseGravity(false);
+    ShootFromAllRound(plank, {0, 1, 0}, {0.0f, 0.0f, 0.0f});
 }
 
 } // namespace

@@ -33,6 +33,10 @@ struct ProxyInfo {
     bool no_shape = false; // a body without colliders: meets nothing
 };
 
+inline ProxyInfo* InfoOf(const btCollisionObject* o) {
+    return o == nullptr ? nullptr : static_cast<ProxyInfo*>(o->getUserPointer());
+}
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;

@@ -80,6 +80,31 @@ TEST_F(ContactTest, TriggerEntryComesOnceWithTheOtherCollidersTagAndLayer) {
     EXPECT_LT(player->transform().Position().y, 1.0f) << "it fell through the trigger";
 }
 
+TEST_F(ContactTest, KinematicWalkersMeetTriggersButStaticOnesNever) {
+    // The player walks by navigation (kinematic body); a monster's root
+    // carries a trigger and a kinematic body; a loot trigger lies on the floor.
+    GameObject* player = Box("Player", {-5, 1, 0}, {0.5f, 2, 0.5f}, true);
+    player->GetComponent<RigidBody>()->SetKinematic(true);
+    player->SetTag("Player");
+    GameObject* monster = Box("Monster", {0, 1, 0}, {1, 2, 1}, true);
+    monster->GetComponent<RigidBody>()->SetKinematic(true);
+    monster->GetComponent<BoxCollider>()->isTrigger = true;
+    GameObject* loot = Box("Loot", {3, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    loot->GetComponent<BoxCollider>()->isTrigger = true;
+    GameObject* rock = Box("Rock", {3, 0.5f, 0}, {0.3f, 0.3f, 0.3f}); // static, inside the loot
+    (void)rock;
+    ContactListener* on_monster = Listen(monster);
+    ContactListener* on_loot = Listen(loot);
+    for (int i = 0; i < 100; ++i) {
+        player->transform().Translate({0.1f, 0, 0});
+        Steps(1);
+    }
+    ASSERT_EQ(on_monster->triggers.size(), 1u);
+    EXPECT_TRUE(on_monster->triggers[0]->gameObject().CompareTag("Player"));
+    ASSERT_EQ(on_loot->triggers.size(), 1u) << "the rock never counts";
+    EXPECT_EQ(&on_loot->triggers[0]->gameObject(), player);
+}
+
 TEST_F(ContactTest, TriggerOnAChildOfAMovingBodyTravelsWithIt) {
     GameObject* stake = Box("Stake", {0, 0, 0}, {0.1f, 0.1f, 1}, true);
     auto* body = stake->GetComponent<RigidBody>();

@@ -188,6 +188,9 @@ void NavSystem::Impl::Update(float dt) {
             continue;
         }
         NavMeshAgent& a = *e.agent;
+        if (a.IsDestroyed()) {
+            continue; // leaves the crowd when it is removed, at the end of the frame
+        }
         Transform& t = a.transform();
         t.SetPosition({ag->npos[0], ag->npos[1], ag->npos[2]});
         const Vec3 flat{ag->vel[0], 0.0f, ag->vel[2]};

@@ -74,6 +74,7 @@ struct JointEntry {
     bool dirty = true;
     // The joint frame in each body, taken from the pose the joint was first
     // made in, so limits keep their rest pose when a body is rebuilt.
+    bool reported = false; // the log has said why it cannot be made
     bool has_frames = false;
     btTransform frame_a;
     btTransform frame_b;

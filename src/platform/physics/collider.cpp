@@ -46,7 +46,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale, Colli
     const Vec3 s = Abs(scale);
     const std::string where = "physics: " + c.gameObject().Name();
     if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        const Vec3 half = Scale(Abs(box->size), s) * 0.5f;
+        Vec3 half = Scale(Abs(box->size), s) * 0.5f;
+        half = {std::max(half.x, 1e-4f), std::max(half.y, 1e-4f), std::max(half.z, 1e-4f)};
         return std::make_unique<btBoxShape>(ToBt(half));
     }
     if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {

@@ -422,6 +422,19 @@ void PhysicsSystem::Impl::BuildJoint(JointEntry& e) {
     RigidBody* b = j.connectedBody;
     BodyEntry* ea = a != nullptr ? Body(a) : nullptr;
     BodyEntry* eb = b != nullptr ? Body(b) : nullptr;
+    if (a == nullptr || a == b) {
+        if (!e.reported) {
+            e.reported = true;
+            LogError(
+                "physics: " +
+                std::string(dynamic_cast<HingeJoint*>(&j) != nullptr ? "HingeJoint"
+                                                                     : "ConeTwistJoint") +
+                " on \"" + j.gameObject().Name() + "\": " +
+                (a == nullptr ? "its object has no RigidBody" : "connectedBody is its own body"));
+        }
+        e.dirty = true;
+        return;
+    }
     if (ea == nullptr || !ea->rb || (b != nullptr && (eb == nullptr || !eb->rb))) {
         e.dirty = true; // waits for its bodies
         return;

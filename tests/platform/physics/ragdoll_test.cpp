@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "platform/content/content.h"
+#include "platform/core/log.h"
 #include "platform/core/template.h"
 #include "platform/physics/joint.h"
 
@@ -171,6 +172,32 @@ TEST_F(JointTest, HingeLimitsHoldAboutTheAuthoredPoseWhenTheBodyIsRebuilt) {
     EXPECT_LT(Distance(hinge_point, {0, 1, 0}), 0.05f) << "still hanging on its hinge";
     const float open = Angle(door->transform().Rotation(), Quat::Identity());
     EXPECT_LT(open, 12.0f) << "the limit is about the pose the hinge was made in";
+}
+
+} // namespace
+} // namespace mv::test
+
+namespace mv::test {
+namespace {
+
+TEST_F(JointTest, JointsThatCannotBeMadeSaySoOnceAndHarmNothing) {
+    std::vector<std::string> errors;
+    world.GetLogger().AddSink([&errors](const LogLine& l) {
+        if (l.level == LogLevel::Error) {
+            errors.push_back(l.text);
+        }
+    });
+    GameObject* loose = world.CreateObject("Loose");
+    loose->AddComponent<HingeJoint>();
+    GameObject* self = Box("Self", {0, 2, 0}, Vec3::One(), true);
+    auto* cone = self->AddComponent<ConeTwistJoint>();
+    cone->connectedBody = self->GetComponent<RigidBody>();
+    Steps(20);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "physics: HingeJoint on \"Loose\": its object has no RigidBody");
+    EXPECT_EQ(errors[1], "physics: ConeTwistJoint on \"Self\": connectedBody is its own body");
+    EXPECT_FALSE(cone->IsConnected());
+    EXPECT_LT(self->transform().Position().y, 2.0f) << "the body falls as if unjointed";
 }
 
 } // namespace

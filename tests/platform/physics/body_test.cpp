@@ -104,9 +104,16 @@ TEST_F(BodyTest, ColliderOnAChildMovesWithItsParentsBody) {
     part->AddComponent<BoxCollider>();
     EXPECT_EQ(part->GetComponent<BoxCollider>()->AttachedRigidBody(),
               root->GetComponent<RigidBody>());
+    auto* on_part = part->AddComponent<ContactListener>();
+    auto* on_root = root->AddComponent<ContactListener>();
     Steps(200);
     EXPECT_NEAR(part->transform().Position().y, 0.5f, 0.05f)
         << "the child's box rests on the floor";
+    ASSERT_EQ(on_part->collisions.size(), 1u) << "the collider's own object hears of it";
+    EXPECT_EQ(on_part->collisions[0].this_collider, part->GetComponent<BoxCollider>());
+    EXPECT_EQ(on_part->collisions[0].game_object->Name(), "Floor");
+    ASSERT_EQ(on_root->collisions.size(), 1u) << "and so does its body's object";
+    EXPECT_EQ(on_root->collisions[0].this_collider, part->GetComponent<BoxCollider>());
 }
 
 TEST_F(BodyTest, IgnoredLayerPairsPassThroughEachOther) {

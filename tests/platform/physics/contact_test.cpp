@@ -163,6 +163,28 @@ TEST_F(ContactTest, SeveralContactsInOneStepEachArriveAndSurviveDestroysAndDisab
     EXPECT_NEAR(balls[0]->transform().Position().y, 0.5f, 0.05f) << "held, kinematic, parented";
 }
 
+TEST_F(ContactTest, OneBodyTouchingTwoCollidersInOneStepHearsOfEachInTurn) {
+    // A plank lands across the seam of two slabs, as a stake may strike a
+    // wall and a prop in the same step; pinning it in the first callback
+    // does not swallow the second.
+    Box("SlabA", {-1, -0.5f, 0}, {2, 1, 2});
+    Box("SlabB", {1, -0.5f, 0}, {2, 1, 2});
+    GameObject* plank = Box("Plank", {0, 0.6f, 0}, {1.5f, 0.1f, 0.5f}, true);
+    RigidBody* body = plank->GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    std::vector<std::pair<int64_t, std::string>> heard;
+    ContactListener* l = Listen(plank);
+    l->on_collision = [&](ContactListener&, const Collision& c) {
+        heard.emplace_back(world.PhysicsStepCount(), c.game_object->Name());
+        body->SetKinematic(true);
+    };
+    Steps(60);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, heard[1].first) << "both in the same step";
+    EXPECT_NE(heard[0].second, heard[1].second);
+    EXPECT_TRUE(body->IsKinematic());
+}
+
 TEST_F(ContactTest, DisablingAColliderLetsBodiesThroughAndReEnablingBlocksAgain) {
     GameObject* floor = Floor();
     GameObject* box = Box("Crate", {0, 1, 0}, Vec3::One(), true);

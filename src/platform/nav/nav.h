@@ -19,7 +19,8 @@ void RegisterNavClasses(ComponentRegistry& registry);
 
 class NavSystem : public IEngineSystem {
 public:
-    // Adds itself to the world's systems; removes itself when destroyed.
+    // Adds itself to the world's systems; removes itself when destroyed,
+    // which must happen before the world goes (declare it after the world).
     explicit NavSystem(World& world);
     ~NavSystem() override;
     NavSystem(const NavSystem&) = delete;

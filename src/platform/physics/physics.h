@@ -63,7 +63,8 @@ void RegisterPhysicsClasses(ComponentRegistry& registry);
 
 class PhysicsSystem : public IEngineSystem {
 public:
-    // Adds itself to the world's systems; removes itself when destroyed.
+    // Adds itself to the world's systems; removes itself when destroyed,
+    // which must happen before the world goes (declare it after the world).
     explicit PhysicsSystem(World& world, PhysicsSettings settings = {});
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;

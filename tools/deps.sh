@@ -6,6 +6,7 @@ packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libsdl2-dev
+  libbullet-dev librecast-dev
 )
 
 missing=()

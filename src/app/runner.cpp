@@ -5,10 +5,14 @@
 #include "game/register.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
+#include "platform/nav/nav.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 
 #include <cmath>
 #include <filesystem>
@@ -161,6 +165,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         UiSystem ui(world);
         world.SetLanguageSink([&ui](std::string_view code) { (void)ui.SetLanguage(code); });
         RegisterUiClasses(world.Registry());
+        // Engine classes first: game classes may refer to them by type.
+        RegisterPhysicsClasses(world.Registry());
+        RegisterNavClasses(world.Registry());
+        RegisterRenderClasses(world.Registry());
         RegisterGameClasses(world.Registry());
         AddUiTraceBlock(world.Registry());
         const std::string content_dir =
@@ -179,6 +187,16 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
         content.Attach(world);
+        PhysicsSettings physics_settings;
+        if (Status s = LoadPhysicsSettings(content_dir + "/physics.json", "physics.json", world,
+                                           &physics_settings);
+            !s) {
+            err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
+            return 1;
+        }
+        PhysicsSystem physics(world, physics_settings);
+        NavSystem nav(world);
+        InstallMainCameraProjector(world);
         if (Status s = world.LoadSceneNow(0); !s) {
             err << "marrowvale: scene 0: " << s.message() << "\n";
             return 1;
@@ -214,6 +232,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
         world.NotifyQuit();
+        world.RemoveAllObjects();
     }
     if (!trace.Close()) {
         err << "marrowvale: --trace: writing " << options.trace << " failed\n";

@@ -89,6 +89,48 @@ TEST_F(RunnerTest, ScriptDrivesThePointerOnRunTime) {
     EXPECT_EQ(trace[3]["pointer"]["x"], 150.0) << "a release lifts where the pointer is";
 }
 
+TEST_F(RunnerTest, PressAtPressesWhereTheMainCameraSeesTheObject) {
+    Write("content/project.json",
+          R"({"tags": ["MainCamera"], "scenes": ["scenes/zero.json", "scenes/one.json"]})");
+    Write("content/scenes/zero.json", R"({"objects": [
+        {"name": "Gui", "components": [{"type": "Camera"}]},
+        {"name": "Cam", "tag": "MainCamera", "components": [
+            {"type": "Camera", "fields": {"fieldOfView": 90}}]},
+        {"name": "Start", "position": [2, 1, 4]}]})");
+    Write("p.txt", "0.05 press-at Start\n");
+    options.script = (dir / "p.txt").string();
+    options.width = 800;
+    options.height = 400;
+    options.frames = 5;
+    options.fps = 10;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    const std::vector<json> trace = Trace();
+    EXPECT_EQ(trace[0]["pointer"]["held"], false);
+    ASSERT_EQ(trace[1]["pointer"]["held"], true);
+    // 90 degrees high over a 2:1 screen: x = 400 + 2/4 * 200, y = 200 - 1/4 * 200.
+    EXPECT_NEAR(trace[1]["pointer"]["x"].get<double>(), 500.0, 1e-3);
+    EXPECT_NEAR(trace[1]["pointer"]["y"].get<double>(), 150.0, 1e-3);
+}
+
+TEST_F(RunnerTest, EngineClassesLoadFromContentAndAgentsShowInTheNavBlock) {
+    Write("content/scenes/zero.json", R"({"objects": [
+        {"name": "Floor", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [10, 1, 10]}}]},
+        {"name": "Crate", "position": [0, 3, 0], "components": [
+            {"type": "RigidBody"}, {"type": "BoxCollider"}]},
+        {"name": "Npc", "components": [{"type": "NavMeshAgent", "fields": {"speed": 2}}]}]})");
+    options.frames = 120;
+    options.fps = 60;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    const std::vector<json> trace = Trace();
+    ASSERT_EQ(trace.size(), 120u);
+    ASSERT_TRUE(trace[0].contains("nav"));
+    const json& agent = trace[0]["nav"]["agents"][0];
+    EXPECT_EQ(agent["name"], "Npc");
+    EXPECT_EQ(agent["path"], "none") << "no destination yet";
+    EXPECT_EQ(agent["stopped"], false);
+}
+
 TEST_F(RunnerTest, FailuresEndWithOneErrorLineAndANonZeroCode) {
     struct Case {
         const char* name;
@@ -110,6 +152,23 @@ TEST_F(RunnerTest, FailuresEndWithOneErrorLineAndANonZeroCode) {
          1, "scenes/one.json: /objects/0/name: expected a name, got number 3"},
         {"press-at without a camera",
          [](RunnerTest& t) {
+             t.Write("p.txt", "0 press-at Start\n");
+             t.options.script = (t.dir / "p.txt").string();
+         },
+         1, "p.txt:1: press-at Start: no main camera sees it"},
+        {"bad physics settings",
+         [](RunnerTest& t) {
+             t.Write("content/physics.json", R"({"ignore_collisions": [["Default", "Nope"]]})");
+         },
+         1, "physics.json: /ignore_collisions/0/1: unknown layer \"Nope\""},
+        {"press-at behind the main camera",
+         [](RunnerTest& t) {
+             t.Write(
+                 "content/project.json",
+                 R"({"tags": ["MainCamera"], "scenes": ["scenes/zero.json", "scenes/one.json"]})");
+             t.Write("content/scenes/zero.json", R"({"objects": [
+                 {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+                 {"name": "Start", "position": [0, 0, -5]}]})");
              t.Write("p.txt", "0 press-at Start\n");
              t.options.script = (t.dir / "p.txt").string();
          },

@@ -54,6 +54,13 @@ inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 inline Vec3 Reflect(Vec3 direction, Vec3 normal) {
     return direction - normal * (2.0f * Dot(direction, normal));
 }
+// A half-line from origin along direction (unit length when made by a camera).
+struct Ray {
+    Vec3 origin{};
+    Vec3 direction = Vec3::Forward();
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // t is clamped to [0, 1].
 Vec3 Lerp(Vec3 a, Vec3 b, float t);
 float Clamp01(float t);

@@ -223,6 +223,9 @@ public:
     // Runs every live component's OnQuit, once; the app calls it before it
     // tears the world down.
     void NotifyQuit();
+    // Removes every object now (OnDisable, OnDestroy), while the engine
+    // systems made after the world still exist to hear it.
+    void RemoveAllObjects() { RemoveAll(false); }
     bool QuitRequested() const { return quit_requested_; }
     void AddSystem(IEngineSystem* system);
     void RemoveSystem(IEngineSystem* system);

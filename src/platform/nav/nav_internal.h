@@ -1,0 +1,101 @@
+// Private to the navigation kind: the Recast/Detour objects behind it.
+#pragma once
+
+#include "platform/nav/agent.h"
+#include "platform/nav/nav.h"
+#include "platform/nav/off_mesh_link.h"
+#include "platform/nav/surface.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mv {
+
+struct TriangleSoup;
+
+// Polygon flags: what the query filter lets agents walk on.
+constexpr unsigned short kNavWalk = 1;
+constexpr unsigned short kNavLink = 2;
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+struct NavLinkRecord {
+    OffMeshLink* link = nullptr;
+    dtPolyRef poly = 0;
+};
+
+struct NavMeshData {
+    NavMeshSurface* surface = nullptr;
+    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query;
+    std::unique_ptr<dtCrowd, NavMeshDeleter> crowd;
+    dtQueryFilter filter;
+    std::vector<NavLinkRecord> links;
+    int polygons = 0;
+};
+
+struct NavBuildInput {
+    float agent_radius = 0.5f;
+    float agent_height = 2.0f;
+    float agent_climb = 0.4f;
+    float agent_slope = 45.0f;
+    float cell_size = 0.2f;
+    float cell_height = 0.1f;
+    struct Link {
+        OffMeshLink* link = nullptr;
+        float a[3]{};
+        float b[3]{};
+        bool both_ways = true;
+    };
+    std::vector<Link> links;
+};
+
+// Builds a solo-tile mesh with its query and crowd. On failure *error says
+// which step failed.
+std::unique_ptr<NavMeshData> BuildNavMeshData(const NavBuildInput& input, const TriangleSoup& soup,
+                                              std::string* error);
+// Sets each link's polygon flags from its component's enabled state.
+void ApplyLinkFlags(NavMeshData& data);
+
+struct AgentEntry {
+    NavMeshAgent* agent = nullptr;
+    NavMeshData* data = nullptr;
+    int index = -1;
+};
+
+struct NavSystem::Impl {
+    explicit Impl(World& w) : world(w) {}
+
+    AgentEntry* Find(const NavMeshAgent* a);
+    void AddAgent(NavMeshAgent* a);
+    void RemoveAgent(NavMeshAgent* a);
+    // Puts the agent into the crowd of the mesh it stands on, if any.
+    void Attach(AgentEntry& e);
+    void Detach(AgentEntry& e);
+    // A surface's mesh is about to go; its agents leave it.
+    void DataGoing(NavMeshData* data);
+    // A surface has a new mesh; agents without one look again.
+    void DataCame(NavMeshData* data);
+    void RequestMove(AgentEntry& e);
+    void LinkChanged(OffMeshLink* link, bool needs_rebuild);
+    void Update(float dt);
+
+    World& world;
+    std::vector<AgentEntry> agents;
+    std::vector<NavMeshData*> meshes;
+    std::vector<NavMeshSurface*> rebuild;
+};
+
+NavSystem::Impl* NavImplOf(const World& world);
+dtCrowdAgentParams AgentParams(const NavMeshAgent& a);
+
+} // namespace mv

@@ -1,5 +1,6 @@
 #include "game/flow/catalogue.h"
 
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 
@@ -47,15 +48,23 @@ int PlayGroundHandler::ValidIndex(int iPlayGroundId) const {
 void PlayGround::Describe(mv::ClassBuilder<PlayGround>& c) {
     c.Field("f_FlashlightRange", &PlayGround::f_FlashlightRange)
         .Field("f_FlashlightIntensity", &PlayGround::f_FlashlightIntensity)
+        .Field("n_Surface", &PlayGround::n_Surface)
         .Field("m_NpcList", &PlayGround::m_NpcList);
 }
 
 void PlayGround::OnStart() {
-    // The level's walkable surface and its player come with the navigation
-    // and combat kinds.
+    if (n_Surface != nullptr) {
+        if (mv::Status s = n_Surface->BuildNavMesh(); !s) {
+            mv::LogError("PlayGround " + gameObject().Name() + ": " + s.message());
+        }
+    }
 }
 
-void PlayGround::DeleteNavMeshSurface() {}
+void PlayGround::DeleteNavMeshSurface() {
+    if (n_Surface != nullptr) {
+        n_Surface->RemoveData();
+    }
+}
 
 void DontDestroy::OnCreate() { world().KeepOnLoad(&gameObject()); }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/class_info.h"
 #include "platform/core/template.h"
+#include "platform/nav/surface.h"
 
 #include <vector>
 
@@ -37,6 +38,7 @@ class PlayGround : public mv::Component {
 public:
     float f_FlashlightRange = 50.0f;
     float f_FlashlightIntensity = 1.2f;
+    mv::NavMeshSurface* n_Surface = nullptr; // the level's walkable surface
     std::vector<mv::GameObject*> m_NpcList;
 
     // Called by the level flow just before it destroys the level object.

@@ -6,6 +6,8 @@
 #include "game/screens/game_bar_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/services/haptics.h"
 
 LevelHandler* LevelHandler::instace = nullptr;
@@ -13,7 +15,9 @@ LevelHandler* LevelHandler::instace = nullptr;
 namespace {
 
 constexpr float kEndWait = 1.5f;      // seconds from a win or a loss to its panel
-constexpr float kCompleteWait = 1.0f; // the wait of SetLevelComplite
+constexpr float kCompleteWait = 1.0f;
+constexpr float kNoLimit = -1.0f;  // a ray with no distance limit
+constexpr float kShotReach = 10.0f; // units: a release fires at what lies this near // the wait of SetLevelComplite
 
 void Pulse(mv::HapticType type) {
     if (mv::IHaptics* h = mv::Haptics()) {
@@ -253,10 +257,38 @@ void LevelHandler::Play() {
         const mv::Input& input = world().GetInput();
         if (input.PointerHeld()) {
             b_Tap = true;
-        } else if (b_Tap) {
-            b_Tap = false;
+            b_AimHit = CastAim(input.PointerPosition(), kNoLimit, &v_AimPoint);
+        } else {
+            b_AimHit = false;
+            if (b_Tap) {
+                b_Tap = false;
+                // a release over nothing within reach fires nothing
+                mv::Vec3 point{};
+                if (CastAim(input.PointerPosition(), kShotReach, &point)) {
+                    v_ShotPoint = point;
+                    ++i_Shots;
+                }
+            }
         }
     }
+}
+
+bool LevelHandler::CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point) {
+    const mv::Camera* camera = mv::Camera::Main(world());
+    if (camera == nullptr) {
+        return false;
+    }
+    const int layer = world().LayerIndex("HitSphere");
+    if (layer < 0) {
+        return false;
+    }
+    mv::RaycastHit hit;
+    const mv::LayerMask mask = mv::LayerMask{1} << static_cast<unsigned>(layer);
+    if (!mv::physics::Raycast(world(), camera->ScreenPointToRay(pixel), max_distance, mask, &hit)) {
+        return false;
+    }
+    *point = hit.point;
+    return true;
 }
 
 void LevelHandler::OnFrame() {
@@ -326,5 +358,13 @@ bool LevelHandler::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
     block.Set("s_LevelName", h->s_LevelName);
     block.Set("f_EventTime_01", h->f_EventTime_01);
     block.Set("b_Tap", h->b_Tap);
+    block.Set("b_AimHit", h->b_AimHit);
+    block.Set("i_Shots", h->i_Shots);
+    if (h->i_Shots > 0) {
+        mv::TraceBlock& shot = block.Child("v_ShotPoint");
+        shot.Set("x", h->v_ShotPoint.x);
+        shot.Set("y", h->v_ShotPoint.y);
+        shot.Set("z", h->v_ShotPoint.z);
+    }
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/class_info.h"
+#include "platform/core/math.h"
 
 #include <string>
 
@@ -38,6 +39,13 @@ public:
     float f_EventTime_01 = 0.0f; // game time when LEVEL_COMPLITE ends
     bool b_Tap = false;          // a touch held in LEVEL_PLAY, not yet released
 
+    // Where the last aim and the last shot went, for the trace; the player
+    // turns its thrower and throws at these points.
+    bool b_AimHit = false;
+    mv::Vec3 v_AimPoint{};
+    int32_t i_Shots = 0;
+    mv::Vec3 v_ShotPoint{};
+
     void LoadPlayGround();
     void NextLevel();
     void RestartLevel();
@@ -62,6 +70,9 @@ protected:
 
 private:
     void Play();
+    // A ray from the main camera through a screen pixel against the
+    // "HitSphere" layer; max_distance in units, < 0 for no limit.
+    bool CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point);
     // The level counters reset, the level at i_CurentLevel loaded, the start panel.
     void LeaveLevel();
     // Wallet, keys and the working record into the store.

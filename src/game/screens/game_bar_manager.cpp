@@ -24,6 +24,7 @@ void GameBarManager::Describe(mv::ClassBuilder<GameBarManager>& c) {
         .Field("m_Hud", &GameBarManager::m_Hud)
         .Field("m_KillNotify", &GameBarManager::m_KillNotify)
         .Field("l_DebudString", &GameBarManager::l_DebudString)
+        .Field("m_GuiCamera", &GameBarManager::m_GuiCamera)
         .Field("iNumLifePos", &GameBarManager::iNumLifePos)
         .Field("RootPanel_FerstLevel", &GameBarManager::RootPanel_FerstLevel);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/class_info.h"
+#include "platform/render/camera.h"
 #include "platform/ui/graphics.h"
 
 #include <string>
@@ -38,6 +39,7 @@ public:
     mv::GameObject* m_Hud = nullptr;
     mv::GameObject* m_KillNotify = nullptr;
     mv::Label* l_DebudString = nullptr;
+    mv::Camera* m_GuiCamera = nullptr; // draws the panels; the player stacks it on its camera
     int32_t iNumLifePos = 0;
     enumOpenPanel en_OpenPanel = PANEL_SELECT_DEFAULT;
     enumMemoryPanel en_MemoryPanel = PANEL_MEMORY_LEVEL_NONE;

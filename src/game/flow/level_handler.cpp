@@ -14,10 +14,11 @@ LevelHandler* LevelHandler::instace = nullptr;
 
 namespace {
 
-constexpr float kEndWait = 1.5f;      // seconds from a win or a loss to its panel
+constexpr float kEndWait = 1.5f; // seconds from a win or a loss to its panel
 constexpr float kCompleteWait = 1.0f;
-constexpr float kNoLimit = -1.0f;  // a ray with no distance limit
-constexpr float kShotReach = 10.0f; // units: a release fires at what lies this near // the wait of SetLevelComplite
+constexpr float kNoLimit = -1.0f; // a ray with no distance limit
+constexpr float kShotReach =
+    10.0f; // units: a release fires at what lies this near // the wait of SetLevelComplite
 
 void Pulse(mv::HapticType type) {
     if (mv::IHaptics* h = mv::Haptics()) {

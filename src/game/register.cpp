@@ -25,6 +25,8 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<Pnl_Tap>("Pnl_Tap");
     registry.Register<Pnl_TapToPlay>("Pnl_TapToPlay");
     registry.Register<Pnl_StartPlay>("Pnl_StartPlay");
+    registry.Register<Pnl_JoyStick>("Pnl_JoyStick");
+    registry.Register<MouseTarget>("MouseTarget");
     registry.Register<Dev_LevelCheat>("Dev_LevelCheat");
 
     // the trace: the level state first, then the game parameters' counters

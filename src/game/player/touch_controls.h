@@ -63,3 +63,61 @@ private:
 
 // The start steps every control shares.
 void StartLevelFromControl();
+
+// An on-screen joystick: publishes a direction in GameParameter::v_InputJoj_01
+// while pushed, and can start the level. Positions are in panel units.
+class Pnl_JoyStick : public mv::WidgetBehaviour {
+public:
+    mv::Transform* t_JoystickBody = nullptr; // the resting place
+    mv::GameObject* m_Joystick_Ring = nullptr;
+    mv::GameObject* m_Joystick_Handle = nullptr;
+    bool b_IsPress = false;
+    bool b_IsStatic = true; // stays where placed; when clear it jumps to the touch
+    bool b_IsCenter = false;
+    bool b_Force_X = false; // horizontal only
+    mv::Vec2 v_PnlPanelSize{};
+    mv::Vec2 v_JoyBodyScreenPos{}; // the centre, panel units
+    mv::Vec2 v_TouchPosition{};    // screen pixels
+    mv::Vec2 v_TouchPanelPosition{};
+    mv::Vec2 v_JoystickHandlePosition{};
+    mv::Vec2 v_JoystickRingPosition{};
+    mv::Vec2 v_JoystickShift{};
+    mv::Vec2 v_JoystickShiftIdentity{};
+    float f_ControlShiftDistance = 0.0f;
+    float f_JoystickHandleMaxShift = 256.0f; // the knob's reach, panel units
+    float f_ScreenWidth = 0.0f;
+    float f_ScreenHeight = 0.0f;
+    float f_ScreenWidthIndex = 0.0f;
+    float f_ScreenHeightIndex = 0.0f;
+    float f_AspectRatio = 0.0f;
+    bool b_FirstStart = true;
+    mv::GameObject* m_HelpFul = nullptr;
+
+    void OnPress(bool isPress) override;
+    void UpdateFirstStart();
+
+    static void Describe(mv::ClassBuilder<Pnl_JoyStick>& c);
+
+protected:
+    void OnCreate() override;
+    void OnFrame() override;
+
+private:
+    // A screen pixel in panel units (y up, as the widgets are laid out).
+    mv::Vec2 ToPanel(mv::Vec2 pixel) const;
+    void MoveKnob(mv::Vec2 position);
+    int armed_for_load_ = -1;
+};
+
+// Moves its object to the surface point under a click, kept surfaceOffset
+// units off the surface along its normal.
+class MouseTarget : public mv::Component {
+public:
+    float surfaceOffset = 1.5f;
+    mv::GameObject* setTargetOn = nullptr;
+
+    static void Describe(mv::ClassBuilder<MouseTarget>& c);
+
+protected:
+    void OnFrame() override;
+};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -61,6 +62,32 @@ TEST(FirstStartTest, TheStoreHoldsExactlyTheFirstRunProfile) {
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(lines[key], value) << key;
     }
+    fs::remove_all(dir);
+}
+
+TEST(FirstStartTest, AStoreFileThatIsNotAStoreIsKeptAsideAndTheGameStartsFresh) {
+    const fs::path dir = fs::temp_directory_path() / ("mv_bad_store_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string garbage = "this is not a preferences store\n";
+    std::ofstream(dir / "prefs.sqlite") << garbage;
+
+    RunOptions options;
+    options.headless = true;
+    options.seconds = 0.1;
+    options.data_dir = dir.string();
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    EXPECT_NE(err.str().find("prefs.sqlite"), std::string::npos) << "one error line names the file";
+
+    std::ifstream kept(dir / "prefs.sqlite.bad-1");
+    std::ostringstream text;
+    text << kept.rdbuf();
+    EXPECT_EQ(text.str(), garbage) << "the bad file is kept as it was";
+    std::ostringstream dump;
+    ASSERT_EQ(RunPrefsCommand({"dump", "--data-dir", dir.string()}, dump, err), 0);
+    EXPECT_NE(dump.str().find("Marrowvale_2_Ver\tint\t1"), std::string::npos);
     fs::remove_all(dir);
 }
 

@@ -85,6 +85,29 @@ TEST_F(TouchControlsTest, ALevelLoadedUnderAShownTapPanelCanStillBeStarted) {
     EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_START);
 }
 
+TEST_F(TouchControlsTest, AfterNextRestartOrSkipATapStartsTheNewLevel) {
+    Launch();
+    AddControls();
+    const std::pair<const char*, void (LevelHandler::*)()> moves[] = {
+        {"next", &LevelHandler::NextLevel},
+        {"restart", &LevelHandler::RestartLevel},
+        {"skip", &LevelHandler::SkipLevel}};
+    for (const auto& [name, move] : moves) {
+        tap->OnPress(true);
+        Frame();
+        Frame();
+        ASSERT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY) << name;
+        game->bTaskComplite = true;
+        ASSERT_TRUE(RunUntil(LEVEL_FINISH)) << name;
+        (handler->*move)();
+        Frame();
+        EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_IDLE) << name;
+        EXPECT_TRUE(Shown(panels->m_TapToPlay)) << name;
+    }
+    tap->OnPress(true);
+    EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_START);
+}
+
 TEST_F(TouchControlsTest, StartButtonStartsOnceFromIdleAndIsReArmedByTheNextLevel) {
     Launch();
     AddControls();

@@ -391,7 +391,10 @@ uint64_t World::AddRoutine(Component& owner, Routine routine) {
     h.promise().owner = &owner;
     routines_.push_back({id, &owner, h});
     ++owner.routines_;
+    const Routine::Handle outer = running_routine_;
+    running_routine_ = h;
     h.resume();
+    running_routine_ = outer;
     if (h.done()) {
         StopRoutine(owner, id);
     }
@@ -438,7 +441,9 @@ void World::RunRoutines() {
             continue;
         }
         const Routine::Handle h = r.handle;
+        running_routine_ = h;
         h.resume(); // may start routines: routines_ can grow, r may dangle
+        running_routine_ = {};
         if (h.done()) {
             for (RoutineEntry& e : routines_) {
                 if (e.handle == h && e.owner != nullptr) {
@@ -624,9 +629,16 @@ void World::ProcessDestroys() {
         std::erase_if(components_, is_gone);
         std::erase_if(start_queue_, is_gone);
         std::erase_if(batch_pending_, is_gone);
+        // A removed component's routines are torn down while it still exists,
+        // so locals that refer to it unwind safely; one that is running now
+        // (a scene load from inside it) goes when it next suspends.
         for (RoutineEntry& r : routines_) {
             if (r.owner != nullptr && gone.contains(r.owner)) {
                 r.owner = nullptr;
+                if (r.handle && r.handle != running_routine_) {
+                    r.handle.destroy();
+                    r.handle = {};
+                }
             }
         }
         // Components destroyed on their own, on objects that live on.

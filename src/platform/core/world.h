@@ -305,6 +305,7 @@ private:
     bool has_delayed_ = false;
 
     std::vector<RoutineEntry> routines_;
+    Routine::Handle running_routine_; // the routine being resumed, if any
     uint64_t next_routine_id_ = 1;
 
     std::array<std::string, kLayerCount> layer_names_;

@@ -38,21 +38,22 @@ TEST_F(PanelManagerTest, EachSidePanelFreezesInputAndHidesTheTapSurface) {
     Launch();
     struct Case {
         const char* name;
-        void (GameBarManager::*open)();
-        mv::GameObject* GameBarManager::*panel;
+        std::function<void(GameBarManager&)> open;
+        mv::GameObject* panel;
     };
-    const Case cases[] = {{"chest", &GameBarManager::SetChestRoom, &GameBarManager::m_ChestRoom},
-                          {"daily", &GameBarManager::SetDaylyBonus, &GameBarManager::m_DailyBonus},
-                          {"rate", &GameBarManager::SetRateUs, &GameBarManager::m_RateUs},
-                          {"fail", &GameBarManager::SetLevelFail, &GameBarManager::m_LevelFail}};
+    const Case cases[] = {
+        {"chest", [](GameBarManager& m) { m.SetChestRoom(); }, panels->m_ChestRoom},
+        {"daily", [](GameBarManager& m) { m.SetDaylyBonus(); }, panels->m_DailyBonus},
+        {"rate", [](GameBarManager& m) { m.SetRateUs(); }, panels->m_RateUs},
+        {"fail", [](GameBarManager& m) { m.SetLevelFail(); }, panels->m_LevelFail}};
     for (const Case& c : cases) {
         panels->SetMainMenu();
         ASSERT_FALSE(game->b_FreezeGameScreenInput);
-        (panels->*c.open)();
+        c.open(*panels);
         EXPECT_TRUE(game->b_FreezeGameScreenInput) << c.name;
-        EXPECT_TRUE(Shown(panels->*c.panel)) << c.name;
+        EXPECT_TRUE(Shown(c.panel)) << c.name;
         EXPECT_FALSE(Shown(panels->m_TapToPlay)) << c.name;
-        EXPECT_EQ(panels->m_LastOpenPanel, panels->*c.panel) << c.name;
+        EXPECT_EQ(panels->m_LastOpenPanel, c.panel) << c.name;
     }
 }
 

@@ -88,10 +88,10 @@ TEST_F(TouchControlsTest, ALevelLoadedUnderAShownTapPanelCanStillBeStarted) {
 TEST_F(TouchControlsTest, AfterNextRestartOrSkipATapStartsTheNewLevel) {
     Launch();
     AddControls();
-    const std::pair<const char*, void (LevelHandler::*)()> moves[] = {
-        {"next", &LevelHandler::NextLevel},
-        {"restart", &LevelHandler::RestartLevel},
-        {"skip", &LevelHandler::SkipLevel}};
+    const std::pair<const char*, std::function<void(LevelHandler&)>> moves[] = {
+        {"next", [](LevelHandler& h) { h.NextLevel(); }},
+        {"restart", [](LevelHandler& h) { h.RestartLevel(); }},
+        {"skip", [](LevelHandler& h) { h.SkipLevel(); }}};
     for (const auto& [name, move] : moves) {
         tap->OnPress(true);
         Frame();
@@ -99,7 +99,7 @@ TEST_F(TouchControlsTest, AfterNextRestartOrSkipATapStartsTheNewLevel) {
         ASSERT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY) << name;
         game->bTaskComplite = true;
         ASSERT_TRUE(RunUntil(LEVEL_FINISH)) << name;
-        (handler->*move)();
+        move(*handler);
         Frame();
         EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_IDLE) << name;
         EXPECT_TRUE(Shown(panels->m_TapToPlay)) << name;

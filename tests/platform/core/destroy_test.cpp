@@ -18,7 +18,8 @@ protected:
 class SelfDestroyer : public Component {
 public:
     bool armed = false;
-    GameObject* seen_after = nullptr;
+    // kept by the test: the destroyer itself is freed at the end of the frame
+    GameObject** seen_after = nullptr;
 
 protected:
     void OnFrame() override {
@@ -26,7 +27,7 @@ protected:
             return;
         }
         world().Destroy(&gameObject());
-        seen_after = world().Find(gameObject().Name());
+        *seen_after = world().Find(gameObject().Name());
     }
 };
 
@@ -39,11 +40,12 @@ TEST_F(DestroyTest, DestroyedObjectIsDeadAtOnceAndGoneAtFrameEnd) {
     (void)after;
     world.Frame(0.001f); // starts
     journal.Clear();
+    GameObject* seen_after = &killer->gameObject();
     killer->armed = true;
-    killer->seen_after = &killer->gameObject();
+    killer->seen_after = &seen_after;
 
     world.Frame(0.001f);
-    EXPECT_EQ(killer->seen_after, nullptr) << "finds skip a destroyed object";
+    EXPECT_EQ(seen_after, nullptr) << "finds skip a destroyed object";
     // the child got no per-frame step after its parent died, and was removed with it
     EXPECT_EQ(journal.lines, (Lines{"before.frame", "after.frame", "before.late", "after.late",
                                     "child.disable", "child.destroy"}));

@@ -1,7 +1,7 @@
 // The shipped content on an empty data directory: what a new player's first
 // launch leaves in the store.
 #include "app/prefs_command.h"
-#include "app/runner.h"
+#include "run_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +16,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FirstStartTest, TheStoreHoldsExactlyTheFirstRunProfile) {
-    const fs::path dir = fs::temp_directory_path() / ("mv_first_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    RunOptions options;
-    options.headless = true;
-    options.seconds = 0.1;
-    options.data_dir = dir.string();
-    std::ostringstream out;
-    std::ostringstream err;
+// The shipped content, run for a moment.
+class FirstStartTest : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        options.content_dir.clear();
+        options.trace.clear();
+        options.seconds = 0.1;
+    }
+};
+
+TEST_F(FirstStartTest, TheStoreHoldsExactlyTheFirstRunProfile) {
     ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
 
     std::ostringstream dump;
-    ASSERT_EQ(RunPrefsCommand({"dump", "--data-dir", dir.string()}, dump, err), 0) << err.str();
+    ASSERT_EQ(RunPrefsCommand({"dump", "--data-dir", options.data_dir}, dump, err), 0) << err.str();
     std::map<std::string, std::string> lines;
     std::istringstream in(dump.str());
     for (std::string line; std::getline(in, line);) {
@@ -62,33 +65,21 @@ TEST(FirstStartTest, TheStoreHoldsExactlyTheFirstRunProfile) {
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(lines[key], value) << key;
     }
-    fs::remove_all(dir);
 }
 
-TEST(FirstStartTest, AStoreFileThatIsNotAStoreIsKeptAsideAndTheGameStartsFresh) {
-    const fs::path dir = fs::temp_directory_path() / ("mv_bad_store_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+TEST_F(FirstStartTest, AStoreFileThatIsNotAStoreIsKeptAsideAndTheGameStartsFresh) {
     const std::string garbage = "this is not a preferences store\n";
-    std::ofstream(dir / "prefs.sqlite") << garbage;
-
-    RunOptions options;
-    options.headless = true;
-    options.seconds = 0.1;
-    options.data_dir = dir.string();
-    std::ostringstream out;
-    std::ostringstream err;
+    Write("data/prefs.sqlite", garbage);
     ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
     EXPECT_NE(err.str().find("prefs.sqlite"), std::string::npos) << "one error line names the file";
 
-    std::ifstream kept(dir / "prefs.sqlite.bad-1");
+    std::ifstream kept(dir / "data/prefs.sqlite.bad-1");
     std::ostringstream text;
     text << kept.rdbuf();
     EXPECT_EQ(text.str(), garbage) << "the bad file is kept as it was";
     std::ostringstream dump;
-    ASSERT_EQ(RunPrefsCommand({"dump", "--data-dir", dir.string()}, dump, err), 0);
+    ASSERT_EQ(RunPrefsCommand({"dump", "--data-dir", options.data_dir}, dump, err), 0);
     EXPECT_NE(dump.str().find("Marrowvale_2_Ver\tint\t1"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 } // namespace

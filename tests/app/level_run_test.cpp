@@ -1,7 +1,7 @@
 // The shipped scenes played headless through a script, with test levels that
 // end by themselves: the level loop as a player sees it in the trace.
-#include "app/runner.h"
 #include "platform/prefs/prefs.h"
+#include "run_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,15 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class LevelRunTest : public ::testing::Test {
+class LevelRunTest : public RunFixture {
 protected:
-    fs::path dir;
-    RunOptions options;
-
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("mv_level_run_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        RunFixture::SetUp();
         fs::copy(DefaultContentDir(), dir / "content", fs::copy_options::recursive);
         // every level of the catalogue wins two seconds into play
         for (const char* level : {"level_00", "level_01", "level_02"}) {
@@ -36,27 +31,18 @@ protected:
         }
         std::ofstream(dir / "script.txt") << "# start the level where the tap surface lies\n"
                                              "1.5 click GameBar/TapToPlay/Tap\n";
-        options.headless = true;
         options.seconds = 6.0;
-        options.content_dir = (dir / "content").string();
-        options.data_dir = (dir / "data").string();
         options.script = (dir / "script.txt").string();
-        options.trace = (dir / "trace.jsonl").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(LevelRunTest, ATapStartsTheLevelAndAWinOpensItsPanelAfterTheWaitAndIsSaved) {
-    std::ostringstream out;
-    std::ostringstream err;
     ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
 
     std::vector<std::string> states;
     double won_at = -1.0;
     bool checked_panel = false;
-    std::ifstream in(options.trace);
-    for (std::string line; std::getline(in, line);) {
-        const json j = json::parse(line);
+    for (const json& j : Trace(true)) {
         if (!j.contains("LevelHandler")) {
             continue;
         }

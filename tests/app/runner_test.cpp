@@ -1,4 +1,4 @@
-#include "app/runner.h"
+#include "run_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,40 +14,13 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class RunnerTest : public ::testing::Test {
-public: // the failure table's set-up steps reach in
-    fs::path dir;
-    RunOptions options;
-    std::ostringstream out;
-    std::ostringstream err;
-
+class RunnerTest : public RunFixture {
+public:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mv_runner_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "content/scenes");
+        RunFixture::SetUp();
         Write("content/project.json", R"({"scenes": ["scenes/zero.json", "scenes/one.json"]})");
         Write("content/scenes/zero.json", R"({"objects": [{"name": "Start"}]})");
         Write("content/scenes/one.json", R"({"objects": []})");
-        options = RunOptions{};
-        options.headless = true;
-        options.content_dir = (dir / "content").string();
-        options.data_dir = (dir / "data").string();
-        options.trace = (dir / "trace.jsonl").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Write(const std::string& file, const std::string& text) {
-        std::ofstream(dir / file) << text;
-    }
-    std::vector<json> Trace() const {
-        std::vector<json> lines;
-        std::ifstream in(options.trace);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(json::parse(line));
-        }
-        return lines;
     }
 };
 

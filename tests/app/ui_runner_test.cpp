@@ -1,6 +1,6 @@
 // The runner with the widget toolkit attached: scripted clicks on widgets,
 // the "ui" trace block and the string tables of the content directory.
-#include "app/runner.h"
+#include "run_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,45 +30,17 @@ constexpr const char* kMenu = R"({"objects": [
   ]}
 ]})";
 
-class UiRunnerTest : public ::testing::Test {
+class UiRunnerTest : public RunFixture {
 protected:
-    fs::path dir;
-    RunOptions options;
-    std::ostringstream out;
-    std::ostringstream err;
-
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mv_ui_runner_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "content/scenes");
-        fs::create_directories(dir / "content/strings");
+        RunFixture::SetUp();
         Write("content/project.json", R"({"scenes": ["scenes/menu.json"]})");
         Write("content/scenes/menu.json", kMenu);
         Write("content/strings/en.json", R"({"start.tap_to_play": "Tap to play"})");
         Write("content/strings/de.json", R"({"start.tap_to_play": "Tippen zum Spielen"})");
-        options.headless = true;
         options.frames = 2;
-        options.content_dir = (dir / "content").string();
-        options.data_dir = (dir / "data").string();
-        options.trace = (dir / "trace.jsonl").string();
     }
-    void TearDown() override { fs::remove_all(dir); }
-    void Write(const std::string& file, const std::string& text) const {
-        std::ofstream(dir / file) << text;
-    }
-    std::vector<json> Trace() const {
-        std::vector<json> lines;
-        std::ifstream in(options.trace);
-        for (std::string line; std::getline(in, line);) {
-            json j = json::parse(line);
-            if (j.contains("time")) {
-                lines.push_back(std::move(j));
-            }
-        }
-        return lines;
-    }
+    std::vector<json> Trace() const { return RunFixture::Trace(true); }
 };
 
 TEST_F(UiRunnerTest, TraceShowsTheActivePanelsAndTheVisibleLabelsTexts) {

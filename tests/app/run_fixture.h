@@ -1,0 +1,56 @@
+// A headless run in a temporary folder of its own: content, data directory,
+// script and trace all under `dir`, named after the test.
+#pragma once
+
+#include "app/runner.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+class RunFixture : public ::testing::Test {
+public: // table-driven set-up steps reach in
+    std::filesystem::path dir;
+    mv::RunOptions options;
+    std::ostringstream out;
+    std::ostringstream err;
+
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("mv_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
+               std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "content");
+        options = mv::RunOptions{};
+        options.headless = true;
+        options.content_dir = (dir / "content").string();
+        options.data_dir = (dir / "data").string();
+        options.trace = (dir / "trace.jsonl").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Writes a file under dir, making its folders.
+    void Write(const std::string& file, const std::string& text) const {
+        std::filesystem::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file) << text;
+    }
+    // The trace's lines; with frames_only, the frame lines without the log lines.
+    std::vector<nlohmann::json> Trace(bool frames_only = false) const {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(options.trace);
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json j = nlohmann::json::parse(line);
+            if (!frames_only || j.contains("time")) {
+                lines.push_back(std::move(j));
+            }
+        }
+        return lines;
+    }
+};

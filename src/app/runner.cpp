@@ -3,16 +3,17 @@
 #include "app/script.h"
 #include "app/trace_writer.h"
 #include "game/register.h"
+#include "platform/anim/anim.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
-#include "platform/render/camera.h"
-#include "platform/render/light.h"
 
 #include <cmath>
 #include <filesystem>
@@ -169,6 +170,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         RegisterPhysicsClasses(world.Registry());
         RegisterNavClasses(world.Registry());
         RegisterRenderClasses(world.Registry());
+        RegisterAnimClasses(world.Registry());
         RegisterGameClasses(world.Registry());
         AddUiTraceBlock(world.Registry());
         const std::string content_dir =
@@ -186,6 +188,12 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                 return 1;
             }
         }
+        AnimLibrary animations(content_dir);
+        if (Status s = animations.LoadAll(); !s) {
+            err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
+            return 1;
+        }
+        world.SetService<AnimLibrary>(&animations);
         content.Attach(world);
         PhysicsSettings physics_settings;
         if (Status s = LoadPhysicsSettings(content_dir + "/physics.json", "physics.json", world,

@@ -1,0 +1,195 @@
+#include "platform/anim/anim.h"
+#include "platform/core/world.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace mv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder with one machine: Idle turns the head 0 to 90 degrees of
+// yaw over a second and loops; Run holds the head at -90; Attack, a short clip
+// that does not loop, goes back to Idle when it has played.
+class AnimTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::vector<LogLine> log;
+    World world;
+    std::unique_ptr<AnimLibrary> library;
+    GameObject* body = nullptr;
+    GameObject* head = nullptr;
+    Animator* animator = nullptr;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("mv_anim_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        Write(
+            "anim/clips/idle.json",
+            R"({"length": 1, "tracks": [{"bone": "Neck/Head", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]}]})");
+        Write("anim/clips/run.json",
+              R"({"length": 1, "tracks": [{"bone": "Neck/Head", "keys": [[0, 0, -90, 0]]}]})");
+        Write(
+            "anim/clips/attack.json",
+            R"({"length": 0.5, "loop": false, "tracks": [{"bone": "Neck/Head", "keys": [[0, 30, 0, 0]]}]})");
+        Write("anim/machines/monster.json", R"({
+          "parameters": [{"name": "b_SetRun", "type": "bool"}, {"name": "t_Attack_01", "type": "trigger"}],
+          "states": [{"name": "Idle", "clip": "anim/clips/idle.json"},
+                     {"name": "Run", "clip": "anim/clips/run.json"},
+                     {"name": "Attack", "clip": "anim/clips/attack.json"}],
+          "default": "Idle",
+          "transitions": [
+            {"from": "any", "to": "Attack", "when": [{"param": "t_Attack_01"}], "fade": 0},
+            {"from": "Attack", "to": "Idle", "exit_time": 1.0, "fade": 0},
+            {"from": "Idle", "to": "Run", "when": [{"param": "b_SetRun", "is": true}], "fade": 0.5},
+            {"from": "Run", "to": "Idle", "when": [{"param": "b_SetRun", "is": false}], "fade": 0}]})");
+        world.GetLogger().AddSink([this](const LogLine& l) { log.push_back(l); });
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& file, const std::string& text) const {
+        fs::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file) << text;
+    }
+    void MakeMonster() {
+        library = std::make_unique<AnimLibrary>(dir.string());
+        ASSERT_TRUE(library->LoadAll());
+        world.SetService<AnimLibrary>(library.get());
+        body = world.CreateObject("Monster");
+        head = world.CreateObject("Head", world.CreateObject("Neck", body));
+        World::BuildBatch batch(world);
+        animator = body->AddComponent<Animator>();
+        animator->controller = "anim/machines/monster.json";
+    }
+    float HeadYaw() const {
+        const Vec3 f = head->transform().LocalRotation() * Vec3::Forward();
+        return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+    }
+    void Run(float seconds, float dt = 0.05f) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) {
+            world.Frame(dt);
+        }
+    }
+};
+
+TEST_F(AnimTest, PlaysTheDefaultStateAndLoopsItsClip) {
+    MakeMonster();
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    Run(0.5f);
+    EXPECT_NEAR(HeadYaw(), 45.0f, 0.5f);
+    Run(0.75f); // 1.25 s: the clip wrapped to a quarter
+    EXPECT_NEAR(HeadYaw(), 22.5f, 0.5f);
+}
+
+TEST_F(AnimTest, ABoolCrossFadesIntoItsStateAndBack) {
+    MakeMonster();
+    animator->SetBool("b_SetRun", true);
+    world.Frame(0.25f);
+    EXPECT_EQ(animator->CurrentState(), "Run");
+    EXPECT_TRUE(animator->IsInTransition());
+    // halfway through a 0.5 s fade from Idle (still at yaw 0 + a little) to Run (-90)
+    EXPECT_NEAR(HeadYaw(), -45.0f + 0.5f * 22.5f, 1.0f);
+    world.Frame(0.3f);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_NEAR(HeadYaw(), -90.0f, 0.5f);
+    animator->SetBool("b_SetRun", false);
+    world.Frame(0.05f);
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+}
+
+TEST_F(AnimTest, ATriggerFiresOnceAndAClipThatEndsHandsBack) {
+    MakeMonster();
+    animator->SetTrigger("t_Attack_01");
+    world.Frame(0.05f);
+    EXPECT_EQ(animator->CurrentState(), "Attack");
+    world.Frame(0.05f);
+    EXPECT_EQ(animator->CurrentState(), "Attack") << "the trigger was spent";
+    Run(0.5f);
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+}
+
+TEST_F(AnimTest, ADisabledAnimatorStandsStillAndUnknownNamesAreLoggedOnce) {
+    MakeMonster();
+    Run(0.25f);
+    const float yaw = HeadYaw();
+    animator->SetEnabled(false);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(HeadYaw(), yaw);
+    animator->SetTrigger("t_Dance");
+    animator->SetTrigger("t_Dance");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const LogLine& l) {
+                                return l.text.find("no parameter \"t_Dance\"") != std::string::npos;
+                            }),
+              1);
+}
+
+TEST_F(AnimTest, AMissingMachineIsOneErrorAndNoCrash) {
+    library = std::make_unique<AnimLibrary>(dir.string());
+    ASSERT_TRUE(library->LoadAll());
+    world.SetService<AnimLibrary>(library.get());
+    Animator* a = nullptr;
+    {
+        World::BuildBatch batch(world);
+        a = world.CreateObject("Ghost")->AddComponent<Animator>();
+        a->controller = "anim/machines/none.json";
+    }
+    world.Frame(0.05f);
+    EXPECT_EQ(a->CurrentState(), "");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].level, LogLevel::Error);
+    EXPECT_EQ(log[0].text, "Animator on Ghost: no animation machine \"anim/machines/none.json\"");
+}
+
+struct BadFile {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* expected;
+};
+
+class AnimFileTest : public AnimTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(AnimFileTest, ABadFileFailsTheLoadNamingFileAndPath) {
+    const BadFile& c = GetParam();
+    Write(c.file, c.text);
+    AnimLibrary lib(dir.string());
+    const Status s = lib.LoadAll();
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.message().substr(0, std::string(c.expected).size()), c.expected) << s.message();
+    EXPECT_EQ(lib.Machine("anim/machines/monster.json"), nullptr) << "nothing is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anim, AnimFileTest,
+    ::testing::Values(
+        BadFile{"unknownKey", "anim/machines/zz.json",
+                R"({"states": [{"name": "A"}], "layers": 2})",
+                "anim/machines/zz.json: /: unknown key \"layers\""},
+        BadFile{
+            "keysOutOfOrder", "anim/clips/idle.json",
+            R"({"tracks": [{"bone": "", "keys": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}]})",
+            "anim/machines/monster.json: /states/0/clip: anim/clips/idle.json: /tracks/0/keys/1: "
+            "key times must start at 0 or later and increase"},
+        BadFile{"unknownParameter", "anim/machines/zz.json",
+                R"({"states": [{"name": "A"}, {"name": "B"}],
+                    "transitions": [{"from": "A", "to": "B", "when": [{"param": "b_Fly", "is": true}]}]})",
+                "anim/machines/zz.json: /transitions/0/when/0/param: no parameter \"b_Fly\""},
+        BadFile{
+            "transitionWithoutCondition", "anim/machines/zz.json",
+            R"({"states": [{"name": "A"}, {"name": "B"}], "transitions": [{"from": "any", "to": "B"}]})",
+            "anim/machines/zz.json: /transitions/0: a transition needs a condition or an exit "
+            "time"},
+        BadFile{"missingClip", "anim/machines/zz.json",
+                R"({"states": [{"name": "A", "clip": "anim/clips/none.json"}]})",
+                "anim/machines/zz.json: /states/0/clip: anim/clips/none.json: cannot be read"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace mv

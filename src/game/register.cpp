@@ -69,4 +69,5 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
     registry.AddTraceSource("GameBarManager", &GameBarManager::Trace);
+    registry.AddTraceSource("Pnl_LevelComplite", &Pnl_LevelComplite::Trace);
 }

@@ -93,5 +93,68 @@ TEST_F(LevelRunTest, ATapStartsTheLevelAndAWinOpensItsPanelAfterTheWaitAndIsSave
     EXPECT_EQ(store->GetInt("Ad_CurLevel"), 2);
 }
 
+TEST_F(LevelRunTest, AWonLevelPaysItsCoinsNextLevelIsClickedAndTheNextWinOffersTheBoostAgain) {
+    // each level earns 30 coins as the cheat wins it
+    for (const char* level : {"level_00", "level_01", "level_02"}) {
+        std::ofstream(dir / "content/templates/levels" / (std::string(level) + ".json"))
+            << R"({"name": ")" << level << R"(", "components": [
+                 {"type": "PlayGround"},
+                 {"type": "Dev_LevelCheat",
+                  "fields": {"f_WinAfter": 2.0, "i_EarnCoinOnWin": 30}}]})";
+    }
+    std::ofstream(dir / "script.txt") << "1.5 click GameBar/TapToPlay/Tap\n"
+                                         "8.0 click GameBar/LevelComplite/NextLevel\n"
+                                         "9.0 click GameBar/TapToPlay/Tap\n";
+    options.seconds = 14.0;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+
+    double first_paid_at = -1.0;
+    double second_shown_at = -1.0;
+    bool shown_before_next = false;
+    std::vector<double> second_needle;
+    std::ifstream in(options.trace);
+    for (std::string line; std::getline(in, line);) {
+        const json j = json::parse(line);
+        if (!j.contains("Pnl_LevelComplite")) {
+            continue;
+        }
+        const double t = j["time"];
+        const json& panel = j["Pnl_LevelComplite"];
+        if (t < 8.0) {
+            if (panel["shown"] == true) {
+                shown_before_next = true;
+                EXPECT_EQ(panel["i_WinCoins"], 30);
+                EXPECT_EQ(panel["boost_offered"], true);
+                if (panel["payout_done"] == true && first_paid_at < 0.0) {
+                    first_paid_at = t;
+                    EXPECT_EQ(panel["coins_flying"], 0) << "every coin has landed";
+                    EXPECT_EQ(j["GameParameter"]["i_CurentCoin"], 30);
+                }
+            }
+        } else if (t > 8.1 && panel["shown"] == true) {
+            if (second_shown_at < 0.0) {
+                second_shown_at = t;
+            }
+            EXPECT_EQ(panel["boost_offered"], true) << "offered again on the second win";
+            EXPECT_EQ(panel["needle_stopped"], false);
+            second_needle.push_back(panel["needle"]);
+            EXPECT_EQ(j["GameParameter"]["i_CurentCoin"], 60);
+        }
+    }
+    EXPECT_TRUE(shown_before_next);
+    EXPECT_GT(first_paid_at, 0.0) << "the payout finished before next level was clicked";
+    EXPECT_GT(second_shown_at, 9.0);
+    ASSERT_GE(second_needle.size(), 2u);
+    EXPECT_NE(second_needle.front(), second_needle.back()) << "the needle swings";
+
+    std::string error;
+    auto store = OpenSqlitePrefs(PrefsFilePath(options.data_dir), nullptr, &error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(store->GetInt("Ad_iCoins"), 60) << "both wins' coins are banked and saved";
+    EXPECT_EQ(store->GetInt("Ad_CurLevel"), 3);
+}
+
 } // namespace
 } // namespace mv

@@ -94,6 +94,29 @@ void Pnl_LevelComplite::GrantBoost(int32_t iBoost) {
     }
 }
 
+bool Pnl_LevelComplite::Trace(mv::World& world, mv::TraceBlock& block) {
+    const Pnl_LevelComplite* panel = world.FindComponent<Pnl_LevelComplite>(true);
+    if (panel == nullptr) {
+        return false;
+    }
+    block.Set("shown", panel->gameObject().ActiveInHierarchy());
+    block.Set("i_WinCoins", panel->i_WinCoins);
+    block.Set("coins_flying", static_cast<int>(world.FindComponents<GuiCoin>().size()));
+    block.Set("payout_done",
+              panel->m_CoinsEmiter != nullptr && panel->m_CoinsEmiter->b_GetLastCoin);
+    const mv::GameObject* boost = panel->m_BoostPrize;
+    block.Set("boost_offered", boost != nullptr && boost->ActiveInHierarchy());
+    if (boost != nullptr) {
+        if (const auto* prize = boost->GetComponent<Pnl_BoostPrize>();
+            prize != nullptr && prize->m_Pointer != nullptr) {
+            block.Set("needle", prize->m_Pointer->f_CurentAngel);
+            block.Set("needle_stopped", prize->m_Pointer->b_Stop);
+        }
+    }
+    block.Set("b_Rewarded", panel->b_Rewarded);
+    return true;
+}
+
 // ---- next level
 void Pnl_NextLevel::Describe(mv::ClassBuilder<Pnl_NextLevel>& c) {
     c.Field("ClosePanel_1", &Pnl_NextLevel::ClosePanel_1)

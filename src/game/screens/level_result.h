@@ -44,6 +44,8 @@ public:
     void GrantBoost(int32_t iBoost);
 
     static void Describe(mv::ClassBuilder<Pnl_LevelComplite>& c);
+    // The "Pnl_LevelComplite" block of the headless trace: the payout and the boost offer.
+    static bool Trace(mv::World& world, mv::TraceBlock& block);
 
 protected:
     void OnEnable() override;

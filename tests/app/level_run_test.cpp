@@ -156,5 +156,59 @@ TEST_F(LevelRunTest, AWonLevelPaysItsCoinsNextLevelIsClickedAndTheNextWinOffersT
     EXPECT_EQ(store->GetInt("Ad_CurLevel"), 3);
 }
 
+TEST_F(LevelRunTest, TheGameScreensRestartAndTheFailPanelsTryAgainReloadTheLevelByClicks) {
+    // the level is lost two seconds into play
+    for (const char* level : {"level_00", "level_01", "level_02"}) {
+        std::ofstream(dir / "content/templates/levels" / (std::string(level) + ".json"))
+            << R"({"name": ")" << level << R"(", "components": [
+                 {"type": "PlayGround"},
+                 {"type": "Dev_LevelCheat", "fields": {"f_LoseAfter": 2.0}}]})";
+    }
+    // restart over the tap surface in play; then lose and try again
+    std::ofstream(dir / "script.txt") << "1.5 click GameBar/TapToPlay/Tap\n"
+                                         "2.5 click GameBar/GameScreen/Info/Restart\n"
+                                         "3.5 click GameBar/TapToPlay/Tap\n"
+                                         "9.0 click GameBar/LevelFail/NextLevel\n";
+    options.seconds = 9.5;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+
+    std::vector<std::pair<double, std::string>> states;
+    bool fail_shown = false;
+    std::ifstream in(options.trace);
+    for (std::string line; std::getline(in, line);) {
+        const json j = json::parse(line);
+        if (!j.contains("LevelHandler")) {
+            continue;
+        }
+        const std::string state = j["LevelHandler"]["en_LevelHandlerState"];
+        if (states.empty() || states.back().second != state) {
+            states.emplace_back(j["time"], state);
+        }
+        for (const json& p : j["ui"]["panels"]) {
+            fail_shown = fail_shown || p["path"] == "GameBar/LevelFail";
+        }
+        EXPECT_EQ(j["GameParameter"]["i_TotalLevelCount"], 1) << "a loss never advances";
+        if (j["LevelHandler"]["s_LevelName"] != "") {
+            EXPECT_EQ(j["LevelHandler"]["s_LevelName"], "level_01");
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& [t, state] : states) {
+        names.push_back(state);
+    }
+    // the restart click at 2.5 s in play returns to idle at once; the loss
+    // after the second start opens the fail panel, and try again reloads
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"LEVEL_IDLE", "LEVEL_START", "LEVEL_PLAY", "LEVEL_IDLE",
+                                        "LEVEL_START", "LEVEL_PLAY", "LEVEL_COMPLITE", "LEVEL_FAIL",
+                                        "LEVEL_FINISH", "LEVEL_IDLE"}));
+    ASSERT_EQ(states.size(), 10u);
+    EXPECT_NEAR(states[3].first, 2.5, 0.05);
+    EXPECT_TRUE(fail_shown);
+    EXPECT_GT(states.back().first, 9.0);
+}
+
 } // namespace
 } // namespace mv

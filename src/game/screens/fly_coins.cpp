@@ -29,6 +29,11 @@ void Pnl_FlyCoins::OnFrame() {
     while (b_GenerateCoins && now > f_CoinTimeGenerate) {
         if (i_CoinsCounter <= 0) {
             b_GenerateCoins = false;
+            // with no coins to fly no last coin can land, and the owning
+            // panel would wait for the payout's end for ever
+            if (i_NumCoins <= 0) {
+                GetLastCoins();
+            }
             break;
         }
         f_CoinTimeGenerate = now + 0.05f;

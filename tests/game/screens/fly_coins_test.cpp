@@ -34,10 +34,9 @@ TEST_F(FlyCoinsTest, APayoutSplitsItsAmountOverTheCoinsWithTheRemainderOnTheLast
         int32_t last;
     };
     const Case cases[] = {
-        {150, 12, COIN_TO_CASH, 12, 18},
-        {5, 12, COIN_TO_CASH, 0, 5},
-        {0, 12, COIN_EARN_TO_CASH, 0, 0},
-        {7, 1, COIN_EARN_TO_CASH, 0, 7},
+        {150, 12, COIN_TO_CASH, 12, 18},  {5, 12, COIN_TO_CASH, 0, 5},
+        {0, 12, COIN_EARN_TO_CASH, 0, 0}, {7, 1, COIN_EARN_TO_CASH, 0, 7},
+        {10, 0, COIN_TO_CASH, 0, 0}, // no coins: nothing flies, the payout still ends
     };
     Launch();
     for (const Case& c : cases) {
@@ -48,6 +47,12 @@ TEST_F(FlyCoinsTest, APayoutSplitsItsAmountOverTheCoinsWithTheRemainderOnTheLast
         EXPECT_FALSE(emitter->b_GetLastCoin);
         ASSERT_TRUE(RunUntilPaid(emitter)) << "the completion flag is raised even for 0";
         ASSERT_EQ(coin.coins.size(), static_cast<size_t>(c.coins));
+        if (c.coins == 0) {
+            world->Destroy(&emitter->gameObject());
+            world->Destroy(target);
+            Frame();
+            continue;
+        }
         int32_t total = 0;
         for (size_t i = 0; i < coin.coins.size(); ++i) {
             const CoinRecord& r = coin.coins[i];

@@ -23,7 +23,7 @@ bool MayRequest() {
     // without a check component there is nothing to ask; the ad front then
     // reports the failure itself when no ad can be fetched
     if (g->b_CheckWiFiEnable && ConnectivityCheck::instace != nullptr &&
-        !ConnectivityCheck::instace->IsConnected()) {
+        !ConnectivityCheck::instace->CheckWiFiState()) {
         if (GameBarManager* panels = GameBarManager::instance) {
             panels->SetNoWiFi();
         }

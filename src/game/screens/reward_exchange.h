@@ -43,11 +43,12 @@ public:
     static ConnectivityCheck* instace; // the check registers itself; null when absent
 
     virtual ~ConnectivityCheck() = default;
-    // The last probe found the internet reachable.
-    virtual bool IsConnected() const = 0;
+    // True when the device reports the internet reachable (by carrier data
+    // or a local network).
+    virtual bool CheckWiFiState() const = 0;
 };
 
-// The exchange of one button. Not a component: each button holds one.
+// The steps of the exchange; each button keeps its own b_ReadyForWait.
 namespace rewarded {
 
 // The click's tests: with the check enabled and no connection, opens the

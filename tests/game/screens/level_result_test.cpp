@@ -19,7 +19,7 @@ public:
 class StandInConnection : public ConnectivityCheck {
 public:
     bool connected = true;
-    bool IsConnected() const override { return connected; }
+    bool CheckWiFiState() const override { return connected; }
 };
 
 class LevelResultTest : public ScreensFixture {

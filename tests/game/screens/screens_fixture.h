@@ -35,7 +35,7 @@ protected:
 
 class CoinTemplate : public mv::Template {
 public:
-    std::vector<CoinRecord> coins;
+    mutable std::vector<CoinRecord> coins; // filled by the clones as they set off
     const std::string& Name() const override { return name_; }
     const std::string& File() const override { return name_; }
 
@@ -43,7 +43,7 @@ private:
     mv::GameObject* Build(mv::World& world, mv::GameObject* parent) const override {
         mv::GameObject* root = world.CreateObject(name_, parent);
         root->AddComponent<GuiCoin>();
-        root->AddComponent<CoinProbe>()->out = const_cast<std::vector<CoinRecord>*>(&coins);
+        root->AddComponent<CoinProbe>()->out = &coins;
         return root;
     }
     std::string name_ = "Coin";

@@ -1,8 +1,12 @@
-// The shipped level scene's screens laid out on a phone held upright, a
-// 16:9 window and a 4:3 one: every text and button of the panels shown
-// together lies on screen and clear of every other.
+// The shipped level scene's screens: their references are wired to the
+// right objects, and laid out on a phone held upright, a 16:9 window and a
+// 4:3 one every text and button of the panels shown together lies on screen
+// and clear of every other.
 #include "app/runner.h"
 #include "game/register.h"
+#include "game/screens/fly_coins.h"
+#include "game/screens/game_bar_manager.h"
+#include "game/screens/level_result.h"
 #include "platform/content/content.h"
 #include "platform/core/object.h"
 #include "platform/nav/nav.h"
@@ -12,6 +16,7 @@
 #include "platform/ui/graphics.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,76 @@ bool Overlap(const UiRect& a, const UiRect& b) {
     constexpr float kTouch = 0.01f; // rectangles that only touch are clear
     return a.min.x + kTouch < b.max.x && b.min.x + kTouch < a.max.x && a.min.y + kTouch < b.max.y &&
            b.min.y + kTouch < a.max.y;
+}
+
+std::string TextOf(const GameObject* o) {
+    const Label* label = o != nullptr ? o->GetComponent<Label>() : nullptr;
+    return label != nullptr ? label->Text() : "(no label)";
+}
+
+// The level scene as the runner builds it, without its first frame.
+class LevelScene {
+public:
+    World world;
+    UiSystem ui{world};
+    ContentLibrary content{DefaultContentDir(), Registered(world)};
+    Status status = Load();
+
+private:
+    static const ComponentRegistry& Registered(World& w) {
+        RegisterUiClasses(w.Registry());
+        RegisterPhysicsClasses(w.Registry());
+        RegisterNavClasses(w.Registry());
+        RegisterRenderClasses(w.Registry());
+        RegisterGameClasses(w.Registry());
+        return w.Registry();
+    }
+    Status Load() {
+        if (Status s = content.LoadProject(); !s) {
+            return s;
+        }
+        if (Status s = ui.Strings().LoadDirectory(content.Directory() + "/strings"); !s) {
+            return s;
+        }
+        content.Attach(world);
+        return world.LoadSceneNow(1);
+    }
+};
+
+TEST(LevelScreensLayoutTest, TheKillNoticeAndTheLevelCompletePanelAreWired) {
+    LevelScene scene;
+    ASSERT_TRUE(scene.status.ok()) << scene.status.message();
+    GameBarManager* panels = GameBarManager::instance;
+    ASSERT_NE(panels, nullptr);
+    ASSERT_NE(panels->m_SpiderPlane, nullptr);
+    ASSERT_NE(panels->m_SpiderPlane->m_Spider, nullptr);
+    panels->SetGameStartPanel();
+    panels->SetKillNotify(1);
+    panels->SetKillNotify(2);
+    const auto* first = scene.world.Find("GameBar/GameScreen/KillNotify/Notice0");
+    const auto* second = scene.world.Find("GameBar/GameScreen/KillNotify/Notice1");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->ActiveInHierarchy());
+    EXPECT_EQ(TextOf(first), "Double kill!");
+    EXPECT_EQ(TextOf(second), "Triple kill!");
+
+    const auto* complete = scene.world.Find("GameBar/LevelComplite");
+    ASSERT_NE(complete, nullptr);
+    const auto* panel = complete->GetComponent<Pnl_LevelComplite>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_CoinsEmiter, nullptr);
+    EXPECT_NE(panel->m_CoinsEmiter->m_3D_Coins, nullptr);
+    EXPECT_NE(panel->m_CoinsEmiter->t_TransformTo, nullptr);
+    EXPECT_NE(panel->m_Victory, nullptr);
+    ASSERT_NE(panel->m_BoostPrize, nullptr);
+    const auto* boost = panel->m_BoostPrize->GetComponent<Pnl_BoostPrize>();
+    ASSERT_NE(boost, nullptr);
+    EXPECT_NE(boost->m_Pointer, nullptr);
+    const auto* fail_skip = scene.world.Find("GameBar/LevelFail/SkipLevel");
+    ASSERT_NE(fail_skip, nullptr);
+    const auto* skip = fail_skip->GetComponent<Pnl_SkipLevel>();
+    EXPECT_TRUE(skip != nullptr && skip->b_OnResultPanel);
 }
 
 TEST(LevelScreensLayoutTest, ShownPanelsFitTheScreenWithoutOverlapsAtEveryAspect) {

@@ -7,7 +7,12 @@
 #include "game/flow/preloader.h"
 #include "game/player/touch_controls.h"
 #include "game/profile/profile.h"
+#include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
+#include "game/screens/hud_counters.h"
+#include "game/screens/hud_notices.h"
+#include "game/screens/level_result.h"
+#include "game/screens/reward_exchange.h"
 #include "platform/core/class_info.h"
 
 void RegisterGameClasses(mv::ComponentRegistry& registry) {
@@ -29,8 +34,40 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<MouseTarget>("MouseTarget");
     registry.Register<Dev_LevelCheat>("Dev_LevelCheat");
 
+    // the in-level screen and the result screens
+    registry.AddStaticReset(&rewarded::ResetStatics);
+    registry.Register<Pnl_FieldCoins>("Pnl_FieldCoins");
+    registry.Register<Pnl_FieldScore>("Pnl_FieldScore");
+    registry.Register<Pnl_FieldLevel>("Pnl_FieldLevel");
+    registry.Register<Pnl_EarnCoin>("Pnl_EarnCoin");
+    registry.Register<Pnl_CashCoins>("Pnl_CashCoins");
+    registry.Register<Pnl_KeyNum>("Pnl_KeyNum");
+    registry.Register<Pnl_LifeNum>("Pnl_LifeNum");
+    registry.Register<Pnl_FieldKey>("Pnl_FieldKey");
+    registry.Register<Pnl_LevelName>("Pnl_LevelName");
+    registry.Register<Pnl_LevelBar>("Pnl_LevelBar");
+    registry.Register<Pnl_TimeBar>("Pnl_TimeBar");
+    registry.Register<Pnl_GameScreen>("Pnl_GameScreen");
+    registry.Register<Pnl_KillNotify>("Pnl_KillNotify");
+    registry.Register<Pnl_RewardNumber>("Pnl_RewardNumber");
+    registry.Register<Pnl_PopupNumber>("Pnl_PopupNumber");
+    registry.Register<Pnl_SpiderPlane>("Pnl_SpiderPlane");
+    registry.Register<Pnl_ExplosiveTimer>("Pnl_ExplosiveTimer");
+    registry.Register<Pnl_TimerList>("Pnl_TimerList");
+    registry.Register<Pnl_FlyCoins>("Pnl_FlyCoins");
+    registry.Register<GuiCoin>("GuiCoin");
+    registry.Register<Pnl_LevelComplite>("Pnl_LevelComplite");
+    registry.Register<Pnl_NextLevel>("Pnl_NextLevel");
+    registry.Register<Pnl_Pointer>("Pnl_Pointer");
+    registry.Register<Pnl_BoostPrize>("Pnl_BoostPrize");
+    registry.Register<Pnl_Restart>("Pnl_Restart");
+    registry.Register<Pnl_SkipLevel>("Pnl_SkipLevel");
+    registry.Register<Pnl_WinLevelCount>("Pnl_WinLevelCount");
+    registry.Register<Pnl_HudResultsPanel>("Pnl_HudResultsPanel");
+
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
     registry.AddTraceSource("GameBarManager", &GameBarManager::Trace);
+    registry.AddTraceSource("Pnl_LevelComplite", &Pnl_LevelComplite::Trace);
 }

@@ -6,7 +6,8 @@
 
 void Dev_LevelCheat::Describe(mv::ClassBuilder<Dev_LevelCheat>& c) {
     c.Field("f_WinAfter", &Dev_LevelCheat::f_WinAfter)
-        .Field("f_LoseAfter", &Dev_LevelCheat::f_LoseAfter);
+        .Field("f_LoseAfter", &Dev_LevelCheat::f_LoseAfter)
+        .Field("i_EarnCoinOnWin", &Dev_LevelCheat::i_EarnCoinOnWin);
 }
 
 void Dev_LevelCheat::OnFrame() {
@@ -16,7 +17,8 @@ void Dev_LevelCheat::OnFrame() {
         return;
     }
     played_ += world().DeltaTime();
-    if (f_WinAfter >= 0.0f && played_ >= f_WinAfter) {
+    if (f_WinAfter >= 0.0f && played_ >= f_WinAfter && !g->bTaskComplite) {
+        g->i_EarnCoin += i_EarnCoinOnWin;
         g->bTaskComplite = true;
     }
     if (f_LoseAfter >= 0.0f && played_ >= f_LoseAfter) {

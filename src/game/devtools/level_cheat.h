@@ -7,8 +7,9 @@
 
 class Dev_LevelCheat : public mv::Component {
 public:
-    float f_WinAfter = -1.0f;  // seconds of play until the task completes; < 0 never
-    float f_LoseAfter = -1.0f; // seconds of play until the level is lost; < 0 never
+    float f_WinAfter = -1.0f;    // seconds of play until the task completes; < 0 never
+    float f_LoseAfter = -1.0f;   // seconds of play until the level is lost; < 0 never
+    int32_t i_EarnCoinOnWin = 0; // coins the level has earned when the cheat wins it
 
     static void Describe(mv::ClassBuilder<Dev_LevelCheat>& c);
 

@@ -4,6 +4,7 @@
 #include "game/flow/level_handler.h"
 #include "game/player/touch_controls.h"
 #include "game/profile/profile.h"
+#include "game/screens/hud_counters.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -25,6 +26,7 @@ void GameBarManager::Describe(mv::ClassBuilder<GameBarManager>& c) {
         .Field("m_KillNotify", &GameBarManager::m_KillNotify)
         .Field("l_DebudString", &GameBarManager::l_DebudString)
         .Field("m_GuiCamera", &GameBarManager::m_GuiCamera)
+        .Field("m_SpiderPlane", &GameBarManager::m_SpiderPlane)
         .Field("iNumLifePos", &GameBarManager::iNumLifePos)
         .Field("RootPanel_FerstLevel", &GameBarManager::RootPanel_FerstLevel);
 }
@@ -245,7 +247,11 @@ void GameBarManager::ReopenLastPanel() {
 }
 
 void GameBarManager::SetGameMode() {
-    // The in-level screen's game-mode switch arrives with the HUD.
+    if (m_GameScreen != nullptr) {
+        if (auto* screen = m_GameScreen->GetComponent<Pnl_GameScreen>()) {
+            screen->SetGameMode();
+        }
+    }
 }
 
 void GameBarManager::SetDebugString(const std::string& s_Debug) {
@@ -254,15 +260,20 @@ void GameBarManager::SetDebugString(const std::string& s_Debug) {
     }
 }
 
-void GameBarManager::SetKillNotify(int32_t /*i_Num*/) {
-    // The kill notice's labels arrive with the HUD; the holder is shown now.
-    if (m_KillNotify != nullptr) {
-        m_KillNotify->SetActive(true);
+void GameBarManager::SetKillNotify(int32_t i_Num) {
+    if (m_KillNotify == nullptr) {
+        return;
     }
+    if (auto* notify = m_KillNotify->GetComponent<Pnl_KillNotify>()) {
+        notify->SeKillNotify(i_Num);
+    }
+    m_KillNotify->SetActive(true);
 }
 
 void GameBarManager::SpiderLaunch() {
-    // The spider arrives with the HUD.
+    if (m_SpiderPlane != nullptr) {
+        m_SpiderPlane->SpiderLaunch();
+    }
 }
 
 bool GameBarManager::Trace(mv::World& /*world*/, mv::TraceBlock& block) {

@@ -3,6 +3,7 @@
 // freeze and shows or hides the tap-to-play surface. One instance per run.
 #pragma once
 
+#include "game/screens/hud_notices.h"
 #include "platform/core/class_info.h"
 #include "platform/render/camera.h"
 #include "platform/ui/graphics.h"
@@ -40,6 +41,7 @@ public:
     mv::GameObject* m_KillNotify = nullptr;
     mv::Label* l_DebudString = nullptr;
     mv::Camera* m_GuiCamera = nullptr; // draws the panels; the player stacks it on its camera
+    Pnl_SpiderPlane* m_SpiderPlane = nullptr;
     int32_t iNumLifePos = 0;
     enumOpenPanel en_OpenPanel = PANEL_SELECT_DEFAULT;
     enumMemoryPanel en_MemoryPanel = PANEL_MEMORY_LEVEL_NONE;

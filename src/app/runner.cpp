@@ -176,6 +176,20 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         const std::string content_dir =
             options.content_dir.empty() ? DefaultContentDir() : options.content_dir;
         ContentLibrary content(content_dir, world.Registry());
+        // Asset loaders first: scenes and templates name their assets.
+        AnimLibrary animations(content_dir);
+        if (Status s = animations.LoadAll(); !s) {
+            err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
+            return 1;
+        }
+        world.SetService<AnimLibrary>(&animations);
+        content.AddAssetLoader(typeid(AnimMachine),
+                               [&animations](const std::string& file, const Asset** asset) {
+                                   const AnimMachine* machine = nullptr;
+                                   Status s = animations.Load(file, &machine);
+                                   *asset = machine;
+                                   return s;
+                               });
         if (Status s = content.LoadProject(); !s) {
             err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
             return 1;
@@ -188,12 +202,6 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                 return 1;
             }
         }
-        AnimLibrary animations(content_dir);
-        if (Status s = animations.LoadAll(); !s) {
-            err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
-            return 1;
-        }
-        world.SetService<AnimLibrary>(&animations);
         content.Attach(world);
         PhysicsSettings physics_settings;
         if (Status s = LoadPhysicsSettings(content_dir + "/physics.json", "physics.json", world,

@@ -4,6 +4,7 @@
 // Clips and machines are content (content/anim/); see docs/architecture.md.
 #pragma once
 
+#include "platform/core/asset.h"
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -57,8 +58,8 @@ struct AnimState {
     float speed = 1.0f;
 };
 
-struct AnimMachine {
-    std::string file;
+class AnimMachine : public Asset {
+public:
     std::vector<std::string> param_names;
     std::vector<AnimParamType> param_types;
     std::vector<bool> param_defaults;
@@ -79,6 +80,8 @@ public:
     Status LoadAll();
     // A machine by its file path relative to the content directory, or null.
     const AnimMachine* Machine(const std::string& file) const;
+    // The machine of a file, loading and checking it (and its clips) on first use.
+    Status Load(const std::string& file, const AnimMachine** out);
 
     // The library of a world, or null.
     static AnimLibrary* Of(const World& world);
@@ -95,8 +98,8 @@ private:
 // stands still and the bones keep their last pose.
 class Animator : public Component {
 public:
-    std::string controller; // the machine file, relative to the content directory
-    float speed = 1.0f;     // playback rate, >= 0
+    const AnimMachine* controller = nullptr; // the machine played
+    float speed = 1.0f;                      // playback rate, >= 0
 
     static void Describe(ClassBuilder<Animator>& c);
 

@@ -56,17 +56,9 @@ void Animator::Describe(ClassBuilder<Animator>& c) {
 void RegisterAnimClasses(ComponentRegistry& registry) { registry.Register<Animator>("Animator"); }
 
 void Animator::OnCreate() {
-    if (machine_ != nullptr || controller.empty()) {
-        return;
+    if (machine_ == nullptr && controller != nullptr) {
+        SetMachine(controller);
     }
-    const AnimLibrary* library = AnimLibrary::Of(world());
-    const AnimMachine* machine = library != nullptr ? library->Machine(controller) : nullptr;
-    if (machine == nullptr) {
-        LogError("Animator on " + gameObject().Name() + ": no animation machine \"" + controller +
-                 "\"");
-        return;
-    }
-    SetMachine(machine);
 }
 
 void Animator::SetMachine(const AnimMachine* machine) {

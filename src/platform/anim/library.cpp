@@ -76,6 +76,20 @@ const AnimMachine* AnimLibrary::Machine(const std::string& file) const {
     return it == machines_.end() ? nullptr : it->second.get();
 }
 
+Status AnimLibrary::Load(const std::string& file, const AnimMachine** out) {
+    if (const AnimMachine* known = Machine(file)) {
+        *out = known;
+        return Status::Ok();
+    }
+    std::unique_ptr<AnimMachine> machine;
+    if (Status s = LoadMachine(file, &machine); !s) {
+        return s;
+    }
+    *out = machine.get();
+    machines_[file] = std::move(machine);
+    return Status::Ok();
+}
+
 Status AnimLibrary::LoadAll() {
     machines_.clear();
     clips_.clear();
@@ -184,7 +198,7 @@ Status AnimLibrary::LoadMachine(const std::string& file, std::unique_ptr<AnimMac
         return s;
     }
     auto m = std::make_unique<AnimMachine>();
-    m->file = file;
+    m->SetFile(file);
     const json params = j.value("parameters", json::array());
     if (!params.is_array()) {
         return Err(file, "/parameters", "expected a list");

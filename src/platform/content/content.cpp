@@ -215,6 +215,22 @@ const Template* ContentLibrary::GetTemplate(const std::string& file, Status* sta
     return s ? t : nullptr;
 }
 
+void ContentLibrary::AddAssetLoader(std::type_index type, AssetLoader loader) {
+    asset_loaders_[type] = std::move(loader);
+}
+
+Status ContentLibrary::LoadAsset(const FieldInfo& field, const std::string& file,
+                                 const Asset** out) {
+    const auto it = asset_loaders_.find(field.asset_type);
+    if (it == asset_loaders_.end()) {
+        return Status::Error(file + ": nothing loads " + field.wanted_class + " files");
+    }
+    if (!SafeRelativePath(file)) {
+        return Status::Error(file + ": not a .json file path inside the content directory");
+    }
+    return it->second(file, out);
+}
+
 Status ContentLibrary::BuildScene(World& world, int index) {
     if (index < 0 || index >= SceneCount()) {
         return Status::Error("no scene " + std::to_string(index));

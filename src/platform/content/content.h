@@ -8,9 +8,11 @@
 #include "platform/core/template.h"
 #include "platform/core/world.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace mv {
@@ -40,6 +42,12 @@ public:
     const std::array<std::string, kLayerCount>& Layers() const { return layers_; }
     const std::string& Directory() const { return directory_; }
 
+    // Loads (or finds loaded) an asset file of a field's asset type, through
+    // the loader the owning kind registered for that type.
+    using AssetLoader = std::function<Status(const std::string& file, const Asset** out)>;
+    void AddAssetLoader(std::type_index type, AssetLoader loader);
+    Status LoadAsset(const FieldInfo& field, const std::string& file, const Asset** out);
+
     // ISceneSource
     int SceneCount() const override { return static_cast<int>(scenes_.size()); }
     Status BuildScene(World& world, int index) override;
@@ -64,6 +72,7 @@ private:
     std::map<std::string, std::unique_ptr<ContentTemplate>> templates_;
     std::vector<std::string> loading_; // template files being loaded, outermost first
     std::map<const ClassInfo*, std::unique_ptr<Component>> samples_;
+    std::map<std::type_index, AssetLoader> asset_loaders_;
 };
 
 } // namespace mv

@@ -441,6 +441,19 @@ private:
             refs_.push_back(
                 {site.node, site.component, site.field, item, j.get<std::string>(), where, &info});
             return Status::Ok();
+        case FieldKind::AssetRef: {
+            if (j.is_null()) {
+                return Status::Ok();
+            }
+            if (!j.is_string()) {
+                return Error(where,
+                             "expected a " + info.wanted_class + " file, got " + Describe(j));
+            }
+            if (Status s = lib_.LoadAsset(info, j.get<std::string>(), &out->asset); !s) {
+                return Error(where, s.message());
+            }
+            return Status::Ok();
+        }
         case FieldKind::TemplateRef: {
             if (j.is_null()) {
                 return Status::Ok();
@@ -559,6 +572,7 @@ FieldValue Resolve(const ProtoValue& p, const FieldInfo& info,
     v.color = p.color;
     v.q = p.q;
     v.templ = p.templ;
+    v.asset = p.asset;
     if (p.ref >= 0) {
         v.object = objects[static_cast<size_t>(p.ref)];
         if (info.kind == FieldKind::ComponentRef) {

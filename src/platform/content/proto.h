@@ -28,6 +28,7 @@ struct ProtoValue {
     Quat q{};
     int ref = -1; // node index of an object, transform or component reference; -1 for none
     const Template* templ = nullptr;
+    const Asset* asset = nullptr;
     std::vector<ProtoValue> items;
 };
 

@@ -22,6 +22,7 @@ const char* FieldKindName(FieldKind kind) {
     case FieldKind::TransformRef: return "transform reference";
     case FieldKind::ComponentRef: return "component reference";
     case FieldKind::TemplateRef: return "template reference";
+    case FieldKind::AssetRef: return "asset reference";
     }
     return "?";
 }

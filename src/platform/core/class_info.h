@@ -12,6 +12,7 @@
 // ResetStatics, which the world calls when it is torn down.
 #pragma once
 
+#include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/trace.h"
@@ -46,6 +47,7 @@ enum class FieldKind {
     TransformRef, // the transform of such an object
     ComponentRef, // the first component of a given class on such an object
     TemplateRef,  // another template file
+    AssetRef,     // an asset file of a given type (an animation machine ...)
 };
 
 const char* FieldKindName(FieldKind kind);
@@ -64,6 +66,7 @@ struct FieldValue {
     GameObject* object = nullptr;
     Component* component = nullptr;
     const Template* templ = nullptr;
+    const Asset* asset = nullptr;
     std::vector<FieldValue> items;
 };
 
@@ -76,6 +79,8 @@ struct FieldInfo {
     // For ComponentRef: whether a component is of the wanted class, and its name.
     bool (*accepts)(const Component&) = nullptr;
     std::string wanted_class;
+    // For AssetRef: the asset type wanted (its loader is looked up by it).
+    std::type_index asset_type = typeid(void);
     std::function<void(Component&, const FieldValue&)> set;
 };
 
@@ -137,6 +142,12 @@ template <> struct FieldTraits<const Template*> {
     static constexpr FieldKind kKind = FieldKind::TemplateRef;
     static const Template* Get(const FieldValue& v) { return v.templ; }
 };
+template <class A>
+requires std::is_base_of_v<Asset, A>
+struct FieldTraits<const A*> {
+    static constexpr FieldKind kKind = FieldKind::AssetRef;
+    static const A* Get(const FieldValue& v) { return static_cast<const A*>(v.asset); }
+};
 template <class C>
 requires std::is_base_of_v<Component, C>
 struct FieldTraits<C*> {
@@ -182,6 +193,11 @@ public:
         if constexpr (Traits::kKind == FieldKind::ComponentRef) {
             f.accepts = &Traits::Accepts;
             f.wanted_class = detail::DemangledName(typeid(std::remove_pointer_t<E>));
+        }
+        if constexpr (Traits::kKind == FieldKind::AssetRef) {
+            using A = std::remove_const_t<std::remove_pointer_t<E>>;
+            f.asset_type = typeid(A);
+            f.wanted_class = detail::DemangledName(typeid(A));
         }
         f.set = [member](Component& c, const FieldValue& v) {
             T& self = static_cast<T&>(c);

@@ -1,4 +1,5 @@
 #include "platform/anim/anim.h"
+#include "platform/content/content.h"
 #include "platform/core/world.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ protected:
         head = world.CreateObject("Head", world.CreateObject("Neck", body));
         World::BuildBatch batch(world);
         animator = body->AddComponent<Animator>();
-        animator->controller = "anim/machines/monster.json";
+        animator->controller = library->Machine("anim/machines/monster.json");
     }
     float HeadYaw() const {
         const Vec3 f = head->transform().LocalRotation() * Vec3::Forward();
@@ -130,21 +131,37 @@ TEST_F(AnimTest, ADisabledAnimatorStandsStillAndUnknownNamesAreLoggedOnce) {
               1);
 }
 
-TEST_F(AnimTest, AMissingMachineIsOneErrorAndNoCrash) {
+// Content names a machine by file; the load checks it like any other reference.
+TEST_F(AnimTest, ContentNamesItsMachineByFileAndAMissingOneFailsTheLoad) {
+    Write("project.json", R"({"scenes": ["scenes/a.json"]})");
+    Write("scenes/a.json", R"({"objects": []})");
+    Write("templates/monster.json", R"({"name": "Monster", "components": [
+        {"type": "Animator", "fields": {"controller": "anim/machines/monster.json"}}]})");
+    Write("templates/ghost.json", R"({"name": "Ghost", "children": [{"name": "Body", "components": [
+        {"type": "Animator", "fields": {"controller": "anim/machines/none.json"}}]}]})");
     library = std::make_unique<AnimLibrary>(dir.string());
     ASSERT_TRUE(library->LoadAll());
-    world.SetService<AnimLibrary>(library.get());
-    Animator* a = nullptr;
-    {
-        World::BuildBatch batch(world);
-        a = world.CreateObject("Ghost")->AddComponent<Animator>();
-        a->controller = "anim/machines/none.json";
-    }
-    world.Frame(0.05f);
-    EXPECT_EQ(a->CurrentState(), "");
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].level, LogLevel::Error);
-    EXPECT_EQ(log[0].text, "Animator on Ghost: no animation machine \"anim/machines/none.json\"");
+    RegisterAnimClasses(world.Registry());
+    ContentLibrary content(dir.string(), world.Registry());
+    content.AddAssetLoader(typeid(AnimMachine), [this](const std::string& file, const Asset** out) {
+        const AnimMachine* m = nullptr;
+        Status s = library->Load(file, &m);
+        *out = m;
+        return s;
+    });
+    ASSERT_TRUE(content.LoadProject());
+
+    const Template* monster = content.GetTemplate("templates/monster.json", nullptr);
+    ASSERT_NE(monster, nullptr);
+    auto* a = world.Instantiate(*monster)->GetComponent<Animator>();
+    EXPECT_EQ(a->controller, library->Machine("anim/machines/monster.json"));
+    EXPECT_EQ(a->CurrentState(), "Idle");
+
+    Status status = Status::Ok();
+    EXPECT_EQ(content.GetTemplate("templates/ghost.json", &status), nullptr);
+    const std::string expected = "templates/ghost.json: /children/0/components/0/fields/"
+                                 "controller: anim/machines/none.json: cannot be read";
+    EXPECT_EQ(status.message().substr(0, expected.size()), expected) << status.message();
 }
 
 struct BadFile {

@@ -11,6 +11,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
@@ -188,6 +189,14 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                                    const AnimMachine* machine = nullptr;
                                    Status s = animations.Load(file, &machine);
                                    *asset = machine;
+                                   return s;
+                               });
+        MaterialLibrary materials(content_dir);
+        content.AddAssetLoader(typeid(Material),
+                               [&materials](const std::string& file, const Asset** asset) {
+                                   const Material* material = nullptr;
+                                   Status s = materials.Load(file, &material);
+                                   *asset = material;
                                    return s;
                                });
         if (Status s = content.LoadProject(); !s) {

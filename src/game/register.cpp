@@ -6,6 +6,7 @@
 #include "game/flow/level_handler.h"
 #include "game/flow/preloader.h"
 #include "game/player/touch_controls.h"
+#include "game/player/waypoint.h"
 #include "game/profile/profile.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
@@ -32,6 +33,8 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<Pnl_StartPlay>("Pnl_StartPlay");
     registry.Register<Pnl_JoyStick>("Pnl_JoyStick");
     registry.Register<MouseTarget>("MouseTarget");
+    registry.Register<Waypoint_Node>("Waypoint_Node");
+    registry.Register<Waypoint_Union>("Waypoint_Union");
     registry.Register<Dev_LevelCheat>("Dev_LevelCheat");
 
     // the in-level screen and the result screens

@@ -1,4 +1,5 @@
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -129,6 +130,7 @@ void Light::SetIntensity(float i) { intensity = std::max(i, 0.0f); }
 void RegisterRenderClasses(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
+    registry.Register<MeshRenderer>("MeshRenderer");
 }
 
 } // namespace mv

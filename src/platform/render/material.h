@@ -1,0 +1,63 @@
+// Materials and mesh renderers: what drawing will read for a visible object.
+// A material is a content asset (content/materials/*.json); a renderer shows
+// its object's mesh with one, and may hold its own copy to change colours.
+#pragma once
+
+#include "platform/core/asset.h"
+#include "platform/core/class_info.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/status.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mv {
+
+//   { "color": [1, 1, 1, 1], "emission": [0, 0, 0, 1], "texture": "",
+//     "texture_offset": [0, 0] }   every key optional
+class Material : public Asset {
+public:
+    Color color{};                          // base colour, channels 0 to 1
+    Color emission{0.0f, 0.0f, 0.0f, 1.0f}; // added light, black for none
+    std::string texture;                    // image name, "" for none
+    Vec2 texture_offset{};                  // in texture widths and heights
+};
+
+class MaterialLibrary {
+public:
+    explicit MaterialLibrary(std::string content_dir) : dir_(std::move(content_dir)) {}
+    // The material of a file, loaded and checked on first use; errors name
+    // the file and the JSON path.
+    Status Load(const std::string& file, const Material** out);
+
+private:
+    std::string dir_;
+    std::map<std::string, std::unique_ptr<Material>> materials_;
+};
+
+enum class MeshShape : int32_t { CUBE, SPHERE, CAPSULE, CYLINDER, PLANE, QUAD };
+
+class MeshRenderer : public Component {
+public:
+    MeshShape mesh = MeshShape::CUBE; // a unit shape, scaled by the transform
+    const Material* material = nullptr;
+    static void Describe(ClassBuilder<MeshRenderer>& c);
+
+    // The shared material, or the renderer's own copy once it has one.
+    const Material* CurrentMaterial() const;
+    // Shows a shared material (dropping an own copy).
+    void SetMaterial(const Material* shared);
+    // The renderer's own copy, made from the shared one on first use, so
+    // changing its colours touches no other renderer.
+    Material& OwnMaterial();
+    // Drawn: enabled, on an active and visible object.
+    bool IsDrawn() const;
+
+private:
+    std::optional<Material> own_;
+};
+
+} // namespace mv

@@ -1,0 +1,69 @@
+#include "platform/core/world.h"
+#include "platform/render/material.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace mv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MaterialTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("mv_material_" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir / "materials"); }
+    void TearDown() override { fs::remove_all(dir); }
+    void Write(const std::string& file, const std::string& text) const {
+        std::ofstream(dir / file) << text;
+    }
+};
+
+TEST_F(MaterialTest, LoadsOnceAndEachRendererMayOwnACopy) {
+    Write("materials/blood.json", R"({"color": [0.6, 0, 0], "emission": [0.2, 0, 0, 1],
+                                      "texture": "stone", "texture_offset": [0.5, 0]})");
+    MaterialLibrary lib(dir.string());
+    const Material* m = nullptr;
+    ASSERT_TRUE(lib.Load("materials/blood.json", &m));
+    const Material* again = nullptr;
+    ASSERT_TRUE(lib.Load("materials/blood.json", &again));
+    EXPECT_EQ(m, again);
+    EXPECT_EQ(m->color, (Color{0.6f, 0, 0, 1}));
+    EXPECT_EQ(m->texture, "stone");
+    EXPECT_EQ(m->texture_offset, (Vec2{0.5f, 0}));
+
+    World world;
+    auto* a = world.CreateObject("a")->AddComponent<MeshRenderer>();
+    auto* b = world.CreateObject("b")->AddComponent<MeshRenderer>();
+    a->SetMaterial(m);
+    b->SetMaterial(m);
+    a->OwnMaterial().emission = {1, 1, 1, 1};
+    EXPECT_EQ(b->CurrentMaterial(), m) << "the other renderer keeps the shared one";
+    EXPECT_EQ(a->CurrentMaterial()->color, m->color);
+    EXPECT_EQ(m->emission, (Color{0.2f, 0, 0, 1}));
+    a->gameObject().SetVisible(false);
+    EXPECT_FALSE(a->IsDrawn());
+    EXPECT_TRUE(b->IsDrawn());
+}
+
+TEST_F(MaterialTest, ABadFileIsOneErrorNamingFileAndKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"colour": [1, 1, 1]})", "materials/bad.json: /: unknown key \"colour\""},
+        {R"({"color": [1, 1]})", "materials/bad.json: /color: expected [r, g, b] or [r, g, b, a]"},
+        {R"({"texture_offset": "left"})", "materials/bad.json: /texture_offset: expected [x, y]"},
+        {R"([1, 2])", "materials/bad.json: /: expected an object"}};
+    for (const auto& [text, message] : cases) {
+        Write("materials/bad.json", text);
+        MaterialLibrary lib(dir.string());
+        const Material* m = nullptr;
+        const Status s = lib.Load("materials/bad.json", &m);
+        EXPECT_EQ(s.message(), message) << text;
+        EXPECT_EQ(m, nullptr);
+    }
+}
+
+} // namespace
+} // namespace mv

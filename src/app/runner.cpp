@@ -4,6 +4,7 @@
 #include "app/trace_writer.h"
 #include "game/register.h"
 #include "platform/anim/anim.h"
+#include "platform/audio/audio_source.h"
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav.h"
@@ -172,6 +173,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         RegisterNavClasses(world.Registry());
         RegisterRenderClasses(world.Registry());
         RegisterAnimClasses(world.Registry());
+        RegisterAudioClasses(world.Registry());
         RegisterGameClasses(world.Registry());
         AddUiTraceBlock(world.Registry());
         const std::string content_dir =

@@ -1,13 +1,21 @@
 #include "game/register.h"
 
+#include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
+#include "game/enemies/npc_navmesh.h"
+#include "game/enemies/npc_parts.h"
+#include "game/enemies/ragdoll.h"
 #include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/flow/preloader.h"
+#include "game/player/player_navmesh.h"
+#include "game/player/stake.h"
 #include "game/player/touch_controls.h"
 #include "game/player/waypoint.h"
 #include "game/profile/profile.h"
+#include "game/props/destroyable.h"
+#include "game/props/interaction.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
 #include "game/screens/hud_counters.h"
@@ -36,6 +44,21 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<Waypoint_Node>("Waypoint_Node");
     registry.Register<Waypoint_Union>("Waypoint_Union");
     registry.Register<Dev_LevelCheat>("Dev_LevelCheat");
+
+    // the combat loop: player, stakes, monsters, ragdolls, props they hit
+    registry.Register<SoundManager>("SoundManager");
+    registry.Register<Player_NavMesh>("Player_NavMesh");
+    registry.Register<StakeThrower>("StakeThrower");
+    registry.Register<Stake>("Stake");
+    registry.Register<StakeImpactTriger>("StakeImpactTriger");
+    registry.Register<Npc_NavMesh>("Npc_NavMesh");
+    registry.Register<Npc_BodyParts>("Npc_BodyParts");
+    registry.Register<AnimationHandler>("AnimationHandler");
+    registry.Register<NpcSoundHandler>("NpcSoundHandler");
+    registry.Register<RagdollHandler>("RagdollHandler");
+    registry.Register<RagdollHider>("RagdollHider");
+    registry.Register<Interaction>("Interaction");
+    registry.Register<Destroyable>("Destroyable");
 
     // the in-level screen and the result screens
     registry.AddStaticReset(&rewarded::ResetStatics);
@@ -71,6 +94,9 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
+    registry.AddTraceSource("Player_NavMesh", &Player_NavMesh::Trace);
+    registry.AddTraceSource("Npc_NavMesh", &Npc_NavMesh::Trace);
+    registry.AddTraceSource("Stake", &Stake::Trace);
     registry.AddTraceSource("GameBarManager", &GameBarManager::Trace);
     registry.AddTraceSource("Pnl_LevelComplite", &Pnl_LevelComplite::Trace);
 }

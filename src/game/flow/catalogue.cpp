@@ -1,5 +1,7 @@
 #include "game/flow/catalogue.h"
 
+#include "game/player/player_navmesh.h"
+#include "game/player/waypoint.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -49,6 +51,8 @@ void PlayGround::Describe(mv::ClassBuilder<PlayGround>& c) {
     c.Field("f_FlashlightRange", &PlayGround::f_FlashlightRange)
         .Field("f_FlashlightIntensity", &PlayGround::f_FlashlightIntensity)
         .Field("n_Surface", &PlayGround::n_Surface)
+        .Field("m_Player_NavMesh", &PlayGround::m_Player_NavMesh)
+        .Field("m_Waypoint_Union", &PlayGround::m_Waypoint_Union)
         .Field("m_NpcList", &PlayGround::m_NpcList);
 }
 
@@ -58,9 +62,15 @@ void PlayGround::OnStart() {
             mv::LogError("PlayGround " + gameObject().Name() + ": " + s.message());
         }
     }
+    if (m_Player_NavMesh != nullptr) {
+        m_Player_NavMesh->SetFlashlightParam(f_FlashlightRange, f_FlashlightIntensity);
+    }
 }
 
 void PlayGround::DeleteNavMeshSurface() {
+    if (m_Player_NavMesh != nullptr) {
+        m_Player_NavMesh->DesroyData();
+    }
     if (n_Surface != nullptr) {
         n_Surface->RemoveData();
     }

@@ -8,6 +8,9 @@
 
 #include <vector>
 
+class Player_NavMesh;
+class Waypoint_Union;
+
 // The ordered list of level templates. Index 0 is a new profile's first
 // level; after the first win the levels cycle through 1 to N-1.
 class PlayGroundHandler : public mv::Component {
@@ -38,7 +41,9 @@ class PlayGround : public mv::Component {
 public:
     float f_FlashlightRange = 50.0f;
     float f_FlashlightIntensity = 1.2f;
-    mv::NavMeshSurface* n_Surface = nullptr; // the level's walkable surface
+    mv::NavMeshSurface* n_Surface = nullptr;    // the level's walkable surface
+    Player_NavMesh* m_Player_NavMesh = nullptr; // the level flow reaches the player only here
+    Waypoint_Union* m_Waypoint_Union = nullptr;
     std::vector<mv::GameObject*> m_NpcList;
 
     // Called by the level flow just before it destroys the level object.

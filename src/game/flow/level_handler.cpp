@@ -1,7 +1,9 @@
 #include "game/flow/level_handler.h"
 
+#include "game/audio/sound_manager.h"
 #include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
+#include "game/player/player_navmesh.h"
 #include "game/profile/profile.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/core/log.h"
@@ -14,11 +16,10 @@ LevelHandler* LevelHandler::instace = nullptr;
 
 namespace {
 
-constexpr float kEndWait = 1.5f; // seconds from a win or a loss to its panel
-constexpr float kCompleteWait = 1.0f;
-constexpr float kNoLimit = -1.0f; // a ray with no distance limit
-constexpr float kShotReach =
-    10.0f; // units: a release fires at what lies this near // the wait of SetLevelComplite
+constexpr float kEndWait = 1.5f;      // seconds from a win or a loss to its panel
+constexpr float kCompleteWait = 1.0f; // the wait of SetLevelComplite
+constexpr float kNoLimit = -1.0f;     // a ray with no distance limit
+constexpr float kShotReach = 10.0f;   // units: a release fires at what lies this near
 
 void Pulse(mv::HapticType type) {
     if (mv::IHaptics* h = mv::Haptics()) {
@@ -27,6 +28,15 @@ void Pulse(mv::HapticType type) {
 }
 
 GameBarManager* Panels() { return GameBarManager::instance; }
+
+// The player of the loaded level, as its PlayGround names it.
+Player_NavMesh* PlayerOf(const mv::GameObject* level) {
+    if (level == nullptr || level->IsDestroyed()) {
+        return nullptr;
+    }
+    const PlayGround* ground = level->GetComponent<PlayGround>();
+    return ground != nullptr ? ground->m_Player_NavMesh : nullptr;
+}
 
 } // namespace
 
@@ -244,23 +254,32 @@ void LevelHandler::Play() {
     const float now = world().GameTime();
     if (!g->b_GameLose && g->bTaskComplite) {
         en_LevelHandlerState = LEVEL_COMPLITE;
+        sfx::Play(WIN_01);
         Pulse(mv::HapticType::Success);
         f_EventTime_01 = now + kEndWait;
     } else if (g->b_GameLose) {
         // A landed attack loses the level even when the route's end was
         // reached in the same frame: the player is down.
         g->bTaskComplite = false;
+        sfx::Play(FAIL_01);
         Pulse(mv::HapticType::Failure);
         en_LevelHandlerState = LEVEL_COMPLITE;
         f_EventTime_01 = now + kEndWait;
     }
     if (!g->pause) {
+        Player_NavMesh* player = PlayerOf(m_PlayGround);
         const mv::Input& input = world().GetInput();
         if (input.PointerHeld()) {
             b_Tap = true;
             b_AimHit = CastAim(input.PointerPosition(), kNoLimit, &v_AimPoint);
+            if (b_AimHit && player != nullptr) {
+                player->RotateStakeThrower(v_AimPoint, false);
+            }
         } else {
             b_AimHit = false;
+            if (player != nullptr) {
+                player->RotateStakeThrower(mv::Vec3{}, true);
+            }
             if (b_Tap) {
                 b_Tap = false;
                 // a release over nothing within reach fires nothing
@@ -268,6 +287,9 @@ void LevelHandler::Play() {
                 if (CastAim(input.PointerPosition(), kShotReach, &point)) {
                     v_ShotPoint = point;
                     ++i_Shots;
+                    if (player != nullptr) {
+                        player->TakeShot(point);
+                    }
                 }
             }
         }
@@ -311,6 +333,9 @@ void LevelHandler::OnFrame() {
         str_LevelStatistic::fStartTime = now;
         str_LevelStatistic::fSpendTime = 0.0f;
         Pulse(mv::HapticType::MediumImpact);
+        if (Player_NavMesh* player = PlayerOf(m_PlayGround)) {
+            player->SetMove();
+        }
         break;
     case LEVEL_PLAY: Play(); break;
     case LEVEL_COMPLITE:
@@ -324,6 +349,14 @@ void LevelHandler::OnFrame() {
         }
         en_LevelHandlerState = LEVEL_FINISH;
         SetWinResult();
+        if (const Player_NavMesh* player = PlayerOf(m_PlayGround);
+            m_VictorySfxPref != nullptr && player != nullptr) {
+            const mv::Vec3 at = player->m_VictorySfx != nullptr
+                                    ? player->m_VictorySfx->transform().Position()
+                                    : player->transform().Position();
+            m_VictorySfx =
+                world().Instantiate(*m_VictorySfxPref, at, mv::Quat::Identity(), m_PlayGround);
+        }
         // The won level's coins go into the wallet, and the win is saved at
         // once: quitting on the win panel loses nothing.
         g->i_CurentCoin += g->i_EarnCoin;

@@ -221,12 +221,27 @@ public:
     requires std::is_enum_v<E> ClassBuilder&
     Enum(const char* name, E T::*member, std::initializer_list<std::pair<const char*, E>> names) {
         Field(name, member);
+        return EnumNames(names);
+    }
+    // A list of one.
+    template <class E>
+    requires std::is_enum_v<E> ClassBuilder&
+    Enum(const char* name, std::vector<E> T::*member,
+         std::initializer_list<std::pair<const char*, E>> names) {
+        Field(name, member);
+        return EnumNames(names);
+    }
+
+private:
+    template <class E>
+    ClassBuilder& EnumNames(std::initializer_list<std::pair<const char*, E>> names) {
         for (const auto& [n, value] : names) {
             info_.fields.back().enum_names.emplace_back(n, static_cast<int32_t>(value));
         }
         return *this;
     }
 
+public:
 private:
     ClassInfo& info_;
 };

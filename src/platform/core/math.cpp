@@ -140,6 +140,16 @@ Quat Slerp(Quat a, Quat b, float t) {
         .Normalized();
 }
 
+Quat Nlerp(Quat a, Quat b, float t) {
+    t = Clamp01(t);
+    if (Dot(a, b) < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+    }
+    const float s = 1.0f - t;
+    return Quat{s * a.x + t * b.x, s * a.y + t * b.y, s * a.z + t * b.z, s * a.w + t * b.w}
+        .Normalized();
+}
+
 float Angle(Quat a, Quat b) {
     const float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
     return 2.0f * std::acos(d) * kRadToDeg;

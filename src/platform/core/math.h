@@ -103,6 +103,9 @@ struct Quat {
 float Dot(Quat a, Quat b);
 // Spherical interpolation; t is clamped to [0, 1].
 Quat Slerp(Quat a, Quat b, float t);
+// Linear interpolation of the components along the shorter way, then
+// normalised; t is clamped to [0, 1]. Cheaper than Slerp, uneven in speed.
+Quat Nlerp(Quat a, Quat b, float t);
 // Angle between two rotations in degrees, 0 to 180.
 float Angle(Quat a, Quat b);
 

@@ -1,0 +1,129 @@
+// The one player of short effects and horror stings. Every other family
+// reaches it through SoundManager::instance and names effects by
+// enumSoundType, stings by enumHorrorSound; while no sound manager is in the
+// scene their sounds are skipped.
+#pragma once
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/class_info.h"
+
+#include <string>
+#include <vector>
+
+// The value is also the index of the clip in SoundManager::SoundClip.
+enum enumSoundType : int32_t {
+    SOUND_MENU_TOGLE = 0,
+    WIN_01 = 1,
+    FAIL_01 = 2,
+    WOOD_BOX_HIT_01 = 3,
+    WOOD_BOX_HIT_02 = 4,
+    WOOD_BOX_HIT_03 = 5,
+    BARREL_EXPLODE_01 = 6,
+    BARREL_EXPLODE_02 = 7,
+    RICOSHET_01 = 8,
+    RICOSHET_02 = 9,
+    BODY_HIT_01 = 10,
+    BODY_HIT_02 = 11,
+    STAKE_STICK_01 = 12,
+    STAKE_STICK_02 = 13,
+    STAKE_JACK_POT_01 = 14,
+    OPEN_TRAP = 15,
+    BOY_JOY_01 = 16,
+    BOY_JOY_02 = 17,
+    BOY_JOY_03 = 18,
+    GIRG_JOY_01 = 19,
+    GIRG_JOY_02 = 20,
+    GIRG_JOY_03 = 21,
+    KIDS_SCREAM_01 = 22,
+    KIDS_SCREAM_02 = 23,
+    KIDS_SCREAM_03 = 24,
+    STEP_01 = 25,
+    STEP_02 = 26,
+    STEP_03 = 27,
+    BODY_FALL_01 = 28,
+};
+
+// The value is also the index of the clip in SoundManager::HorrorClip.
+enum enumHorrorSound : int32_t {
+    HORROR_NONE = 0,
+    HORROR_MONSTER_01 = 1,
+    HORROR_MONSTER_02 = 2,
+    HORROR_MONSTER_03 = 3,
+    HORROR_MONSTER_04 = 4,
+    HORROR_MONSTER_05 = 5,
+    HORROR_SURPRISE_01 = 6,
+    HORROR_SURPRISE_02 = 7,
+    HORROR_SURPRISE_03 = 8,
+    HORROR_SURPRISE_04 = 9,
+    HORROR_SURPRISE_05 = 10,
+    HORROR_LAUGH_01 = 11,
+    HORROR_LAUGH_02 = 12,
+};
+
+// Content may write sound lists by these names.
+#define MV_SOUND_TYPE_NAMES                                                                        \
+    {"SOUND_MENU_TOGLE", SOUND_MENU_TOGLE}, {"WIN_01", WIN_01}, {"FAIL_01", FAIL_01},              \
+        {"WOOD_BOX_HIT_01", WOOD_BOX_HIT_01}, {"WOOD_BOX_HIT_02", WOOD_BOX_HIT_02},                \
+        {"WOOD_BOX_HIT_03", WOOD_BOX_HIT_03}, {"BARREL_EXPLODE_01", BARREL_EXPLODE_01},            \
+        {"BARREL_EXPLODE_02", BARREL_EXPLODE_02}, {"RICOSHET_01", RICOSHET_01},                    \
+        {"RICOSHET_02", RICOSHET_02}, {"BODY_HIT_01", BODY_HIT_01}, {"BODY_HIT_02", BODY_HIT_02},  \
+        {"STAKE_STICK_01", STAKE_STICK_01}, {"STAKE_STICK_02", STAKE_STICK_02},                    \
+        {"STAKE_JACK_POT_01", STAKE_JACK_POT_01}, {"OPEN_TRAP", OPEN_TRAP},                        \
+        {"BOY_JOY_01", BOY_JOY_01}, {"BOY_JOY_02", BOY_JOY_02}, {"BOY_JOY_03", BOY_JOY_03},        \
+        {"GIRG_JOY_01", GIRG_JOY_01}, {"GIRG_JOY_02", GIRG_JOY_02}, {"GIRG_JOY_03", GIRG_JOY_03},  \
+        {"KIDS_SCREAM_01", KIDS_SCREAM_01}, {"KIDS_SCREAM_02", KIDS_SCREAM_02},                    \
+        {"KIDS_SCREAM_03", KIDS_SCREAM_03}, {"STEP_01", STEP_01}, {"STEP_02", STEP_02},            \
+        {"STEP_03", STEP_03}, {                                                                    \
+        "BODY_FALL_01", BODY_FALL_01                                                               \
+    }
+
+const char* SoundTypeName(int32_t id);
+
+class SoundManager : public mv::Component {
+public:
+    static SoundManager* instance;
+    static bool b_SoundManager;
+
+    std::vector<std::string> SoundClip;          // effect clips by enumSoundType value
+    std::vector<std::string> HorrorClip;         // sting clips by enumHorrorSound value
+    float fVolume = 0.0f;                        // effects volume, 0 to 1
+    float fRandomPitchPercent = 10.0f;           // pitch variation; a fraction after start
+    std::vector<mv::AudioSource*> a_SfxSound;    // effect channels, used in turn
+    std::vector<mv::AudioSource*> a_HorrorSound; // sting channels, used in turn
+    int32_t iCurentSound = 0;                    // the last effect or sting requested
+    int32_t i_SfxSoundNum = 0;
+    int32_t i_LastSfxSound = 0;
+    int32_t i_LastHorrorSound = 0;
+
+    // Plays an effect at the effects volume times fit (>= 0) on the next
+    // channel, cutting off whatever that channel still played.
+    void PlaySfxSound(int32_t iSound, float fSoundVolumeFit = 1.0f);
+    // A sting on the next sting channel; one time in three the spider crosses
+    // the screen.
+    void PlayHorrorSound(int32_t en_CurentSound);
+    // The clip of an effect, "" beyond the list.
+    std::string GetClip(int32_t en_CurentSound) const;
+    void ChangeSoundVolume(float fCurentVolume);
+
+    static void Describe(mv::ClassBuilder<SoundManager>& c);
+    static void ResetStatics() {
+        instance = nullptr;
+        b_SoundManager = false;
+    }
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    float RandomPitch() const;
+};
+
+// Shorthands for the families that sound: nothing while no sound manager is
+// registered. Lists pick one entry uniformly; an empty list plays nothing.
+namespace sfx {
+void Play(int32_t id, float volume_fit = 1.0f);
+void PlayOneOf(const std::vector<enumSoundType>& list, float volume_fit = 1.0f);
+void PlayHorror(int32_t id);
+} // namespace sfx

@@ -1,0 +1,276 @@
+#include "game/player/stake.h"
+
+#include "game/enemies/npc_navmesh.h"
+#include "game/enemies/npc_parts.h"
+#include "game/flow/game_parameter.h"
+#include "game/props/destroyable.h"
+#include "game/props/interaction.h"
+#include "game/screens/game_bar_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/physics/collision.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kEmptyStakeLinger = 2.5f; // seconds an empty stuck stake stays before shrinking
+constexpr float kShrinkRate = 1.5f;       // per second of fixed steps
+constexpr float kGoneScale = 0.05f;       // x scale under which a shrinking stake is removed
+constexpr float kRestSpeed = 0.2f;        // units per second: a stake this slow has stopped
+constexpr float kFallenHeight = -50.0f;   // local height: a stake this low fell out of the level
+constexpr int32_t kCoinsPerPin = 10;
+
+bool InMask(int32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer & 1u) != 0;
+}
+
+} // namespace
+
+// ---- StakeThrower
+
+void StakeThrower::Describe(mv::ClassBuilder<StakeThrower>& c) {
+    c.Field("m_StakePref", &StakeThrower::m_StakePref)
+        .Field("t_ShotPoint", &StakeThrower::t_ShotPoint);
+}
+
+mv::GameObject* StakeThrower::StakeShot(mv::Vec3 target, mv::Transform* parent) {
+    if (m_StakePref == nullptr || t_ShotPoint == nullptr) {
+        return nullptr;
+    }
+    const mv::Vec3 from = t_ShotPoint->Position();
+    const mv::Vec3 direction = (target - from).Normalized();
+    mv::GameObject* stake =
+        world().Instantiate(*m_StakePref, from, t_ShotPoint->Rotation(),
+                            parent != nullptr ? &parent->gameObject() : nullptr);
+    if (stake == nullptr) {
+        return nullptr;
+    }
+    const Stake* s = stake->GetComponent<Stake>();
+    mv::RigidBody* body = stake->GetComponent<mv::RigidBody>();
+    if (body != nullptr) {
+        body->SetVelocity(direction * (s != nullptr ? s->f_StartVelocity : 25.0f));
+    }
+    return stake;
+}
+
+// ---- Stake
+
+void Stake::Describe(mv::ClassBuilder<Stake>& c) {
+    c.Field("f_StartVelocity", &Stake::f_StartVelocity)
+        .Field("i_MaxRicochet", &Stake::i_MaxRicochet)
+        .Field("m_PhysicsBody", &Stake::m_PhysicsBody)
+        .Field("m_StakeImpactTriger", &Stake::m_StakeImpactTriger)
+        .Field("lm_Land", &Stake::lm_Land)
+        .Field("lm_Obstacle", &Stake::lm_Obstacle)
+        .Field("lm_Interaction", &Stake::lm_Interaction)
+        .Field("m_RicochetFx", &Stake::m_RicochetFx)
+        .Enum("en_RicoshetSound", &Stake::en_RicoshetSound, {MV_SOUND_TYPE_NAMES})
+        .Enum("en_PinSound", &Stake::en_PinSound, {MV_SOUND_TYPE_NAMES});
+}
+
+void Stake::OnStart() {
+    if (m_PhysicsBody == nullptr) {
+        m_PhysicsBody = gameObject().GetComponent<mv::RigidBody>();
+    }
+    for (size_t i = 0; i < m_StakeImpactTriger.size(); ++i) {
+        if (StakeImpactTriger* slot = m_StakeImpactTriger[i]) {
+            slot->i_ListId = static_cast<int32_t>(i);
+        }
+    }
+    if (m_PhysicsBody != nullptr) {
+        oldVelocity = m_PhysicsBody->Velocity();
+    }
+    started_ = true;
+}
+
+void Stake::OnPhysicsStep() {
+    if (!b_StakeActive || m_PhysicsBody == nullptr || m_PhysicsBody->IsKinematic()) {
+        return;
+    }
+    const mv::Vec3 v = m_PhysicsBody->Velocity();
+    if (v.SqrLength() > 0.0f) {
+        m_PhysicsBody->SetRotation(mv::Quat::LookRotation(v));
+        m_PhysicsBody->SetAngularVelocity({});
+    }
+}
+
+void Stake::SetPin() {
+    if (m_PhysicsBody != nullptr) {
+        m_PhysicsBody->SetVelocity({});
+        m_PhysicsBody->SetKinematic(true);
+    }
+    b_StakeActive = false;
+    sfx::PlayOneOf(en_PinSound, 1.0f);
+    if (!b_StakeLoaded) {
+        f_HideTime = world().GameTime() + kEmptyStakeLinger;
+        b_Hide = true;
+    }
+}
+
+void Stake::SetRicochet(mv::Vec3 normal) {
+    const mv::Vec3 v = mv::Reflect(oldVelocity, normal);
+    if (m_PhysicsBody != nullptr) {
+        m_PhysicsBody->SetVelocity(v);
+    }
+    oldVelocity = v;
+    sfx::PlayOneOf(en_RicoshetSound);
+}
+
+int Stake::GetLastFreeImpactTrigger() const {
+    for (size_t i = m_StakeImpactTriger.size(); i-- > 0;) {
+        const StakeImpactTriger* slot = m_StakeImpactTriger[i];
+        if (slot != nullptr && slot->b_Enable) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Stake::SpawnRicochetFx(const mv::Collision& collision) const {
+    if (m_RicochetFx == nullptr || collision.contacts.empty()) {
+        return;
+    }
+    const mv::ContactPoint& contact = collision.contacts.front();
+    world().Instantiate(*m_RicochetFx, contact.point, mv::Quat::LookRotation(contact.normal),
+                        nullptr);
+}
+
+void Stake::OnCollisionEnter(const mv::Collision& collision) {
+    if (collision.game_object == nullptr) {
+        return;
+    }
+    mv::GameObject& other = *collision.game_object;
+    const int layer = other.Layer();
+    if (InMask(lm_Land, layer)) {
+        if (b_StakeLoaded) {
+            SpawnRicochetFx(collision);
+            SetPin();
+        } else {
+            // a pinned stake no longer bounces: its later contacts are the
+            // same wall it sticks in
+            if (b_StakeActive) {
+                if (i_RicochetCount < i_MaxRicochet) {
+                    ++i_RicochetCount;
+                    SetRicochet(collision.contacts.front().normal);
+                } else {
+                    SetPin();
+                }
+            }
+            SpawnRicochetFx(collision);
+        }
+    }
+    if (InMask(lm_Obstacle, layer)) {
+        if (Destroyable* prop = other.GetComponent<Destroyable>()) {
+            prop->SetDestroy();
+        }
+    }
+    if (InMask(lm_Interaction, layer)) {
+        Interaction* board = other.GetComponent<Interaction>();
+        if (b_StakeLoaded) {
+            SetPin();
+            if (board != nullptr) {
+                board->SetActivate(true);
+                transform().SetParent(&other.transform(), true);
+            }
+        } else {
+            if (board != nullptr) {
+                board->SetActivate(false);
+            }
+            SetPin();
+            transform().SetParent(&other.transform(), true);
+            // stuck in the board, the stake carries it: it stays
+            b_StakeLoaded = true;
+            b_Hide = false;
+        }
+    }
+}
+
+void Stake::OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other) {
+    mv::GameObject& part_object = other.gameObject();
+    mv::Log("StakeImpactTriger: " + part_object.Tag());
+    if (!slot.b_Enable || !part_object.CompareTag("BodyParts") || !b_StakeActive) {
+        return;
+    }
+    Npc_BodyParts* part = part_object.GetComponent<Npc_BodyParts>();
+    if (part == nullptr || part->GetCurentNpc() == nullptr) {
+        return; // a captive child's bone carries the tag but no monster
+    }
+    // slots fill from the last one backward; a boss takes any free slot
+    if (slot.i_ListId != GetLastFreeImpactTrigger() && !part->GetNpcBossState()) {
+        return;
+    }
+    slot.b_Enable = false;
+    if (slot.m_BoxCollider != nullptr) {
+        slot.m_BoxCollider->SetEnabled(false);
+    }
+    b_StakeLoaded = true;
+    ++i_StakeLoadedNum;
+    if (!part->GetNpcDeadState()) {
+        if (GameParameter* g = GameParameter::instace) {
+            g->i_EarnCoin += kCoinsPerPin;
+            if (i_StakeLoadedNum > 1) {
+                if (GameBarManager* panels = GameBarManager::instance) {
+                    panels->SetKillNotify(i_StakeLoadedNum - 1);
+                }
+                g->i_EarnCoin += (i_StakeLoadedNum - 1) * kCoinsPerPin;
+            }
+        }
+    }
+    part->SetStake(&gameObject(), &part_object, 100.0f);
+}
+
+void Stake::OnFrame() {
+    if (b_Hide && f_HideTime < world().GameTime()) {
+        const mv::Vec3 scale = transform().LocalScale();
+        const float t = std::clamp(world().FixedDeltaTime() * kShrinkRate, 0.0f, 1.0f);
+        v_Scale = scale + (mv::Vec3{} - scale) * t;
+        transform().SetLocalScale(v_Scale);
+        if (v_Scale.x < kGoneScale) {
+            world().Destroy(&gameObject());
+            return;
+        }
+    }
+    if (b_Velosity && !b_StakeLoaded && started_ && m_PhysicsBody != nullptr) {
+        const bool slow =
+            !m_PhysicsBody->IsKinematic() && m_PhysicsBody->Velocity().Length() < kRestSpeed;
+        if (slow || transform().LocalPosition().y < kFallenHeight) {
+            b_Hide = true;
+            b_Velosity = false;
+        }
+    }
+}
+
+bool Stake::Trace(mv::World& world, mv::TraceBlock& block) {
+    const std::vector<Stake*> stakes = world.FindComponents<Stake>();
+    if (stakes.empty()) {
+        return false;
+    }
+    block.Set("count", static_cast<int>(stakes.size()));
+    for (const Stake* s : stakes) {
+        mv::TraceBlock& entry = block.Append("stakes");
+        entry.Set("state", s->b_StakeActive ? "flying" : (s->b_StakeLoaded ? "loaded" : "pinned"));
+        entry.Set("i_RicochetCount", s->i_RicochetCount);
+        entry.Set("i_StakeLoadedNum", s->i_StakeLoadedNum);
+    }
+    return true;
+}
+
+// ---- StakeImpactTriger
+
+void StakeImpactTriger::Describe(mv::ClassBuilder<StakeImpactTriger>& c) {
+    c.Field("m_BoxCollider", &StakeImpactTriger::m_BoxCollider);
+}
+
+void StakeImpactTriger::OnCreate() {
+    if (m_BoxCollider == nullptr) {
+        m_BoxCollider = gameObject().GetComponent<mv::BoxCollider>();
+    }
+    m_Stake = gameObject().GetComponentInParent<Stake>();
+}
+
+void StakeImpactTriger::OnTriggerEnter(mv::Collider& other) {
+    if (m_Stake != nullptr) {
+        m_Stake->OnSlotEntered(*this, other);
+    }
+}

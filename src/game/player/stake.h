@@ -1,0 +1,94 @@
+// The player's weapon: the thrower spawns stakes at its shot point and
+// launches them at the aim point. A stake flies as a rigid body, nose along
+// its path, bounces off level geometry twice and sticks on the third hit,
+// breaks props, lights jackpot boards, and skewers monsters through its pin
+// slots: each body part entering the free slot is pinned and hurt, so one
+// stake can carry several monsters. An empty stuck stake shrinks away.
+#pragma once
+
+#include "game/audio/sound_manager.h"
+#include "platform/core/class_info.h"
+#include "platform/core/math.h"
+#include "platform/core/template.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+
+#include <vector>
+
+class StakeImpactTriger;
+
+class StakeThrower : public mv::Component {
+public:
+    const mv::Template* m_StakePref = nullptr; // carries a Stake and a rigid body
+    mv::GameObject* m_Stake = nullptr;
+    mv::Transform* t_ShotPoint = nullptr; // where stakes appear, and facing which way
+
+    // The player's TakeShot: a stake from the shot point toward target
+    // (world point), under parent so it goes with its level. The new stake.
+    mv::GameObject* StakeShot(mv::Vec3 target, mv::Transform* parent);
+
+    static void Describe(mv::ClassBuilder<StakeThrower>& c);
+};
+
+class Stake : public mv::Component {
+public:
+    bool b_StakeActive = true;     // flying; cleared when pinned
+    float f_StartVelocity = 25.0f; // launch speed, units per second
+    int32_t i_MaxRicochet = 2;     // bounces off level geometry before it sticks
+    int32_t i_RicochetCount = 0;
+    mv::RigidBody* m_PhysicsBody = nullptr;              // the stake's own when unset
+    mv::Vec3 oldVelocity{};                              // at launch, then after each bounce
+    bool b_StakeLoaded = false;                          // carries a body part, or stuck in a board
+    int32_t i_StakeLoadedNum = 0;                        // body parts pinned onto it
+    std::vector<StakeImpactTriger*> m_StakeImpactTriger; // the pin slots, in order
+    int32_t lm_Land = 0;                                 // layer mask: level geometry
+    int32_t lm_Obstacle = 0;                             // layer mask: breakable props
+    int32_t lm_Interaction = 0;                          // layer mask: interactive objects
+    const mv::Template* m_RicochetFx = nullptr;
+    bool b_Hide = false;
+    bool b_Velosity = true;  // the slow-or-fallen check is still armed
+    float f_HideTime = 0.0f; // game time when shrinking starts
+    mv::Vec3 v_Scale{};
+    std::vector<enumSoundType> en_RicoshetSound;
+    std::vector<enumSoundType> en_PinSound;
+
+    // Stops and fixes the stake; an empty one shrinks away 2.5 s later.
+    void SetPin();
+    // Bounces: the last velocity reflected about normal (unit).
+    void SetRicochet(mv::Vec3 normal);
+    // The highest slot index that is still free, or -1.
+    int GetLastFreeImpactTrigger() const;
+    // A slot's trigger met a collider (the slot calls it).
+    void OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other);
+
+    static void Describe(mv::ClassBuilder<Stake>& c);
+    static bool Trace(mv::World& world, mv::TraceBlock& block);
+
+protected:
+    void OnStart() override;
+    // once per fixed step, before the world steps: the nose follows the path
+    void OnPhysicsStep() override;
+    // once per fixed step, for each contact that began in it
+    void OnCollisionEnter(const mv::Collision& collision) override;
+    // once per frame: shrinking, and the check for a stake that stopped or fell
+    void OnFrame() override;
+
+private:
+    void SpawnRicochetFx(const mv::Collision& collision) const;
+    bool started_ = false;
+};
+
+class StakeImpactTriger : public mv::Component {
+public:
+    int32_t i_ListId = 0;                     // index in the stake's slots, set as the stake starts
+    mv::BoxCollider* m_BoxCollider = nullptr; // the slot's trigger, its own when unset
+    Stake* m_Stake = nullptr;                 // the owning stake, found on itself or above
+    bool b_Enable = true;                     // still free
+
+    static void Describe(mv::ClassBuilder<StakeImpactTriger>& c);
+
+protected:
+    void OnCreate() override;
+    // once per fixed step, for each collider that entered the slot in it
+    void OnTriggerEnter(mv::Collider& other) override;
+};

@@ -21,7 +21,7 @@ Status Bad(const std::string& option, const std::string& value, const std::strin
 const char* RunUsage() {
     return "usage: marrowvale [--headless] [--frames N | --seconds S] [--fps N] [--seed N]\n"
            "                  [--data-dir DIR] [--content DIR] [--size WxH]\n"
-           "                  [--script FILE] [--trace FILE]\n"
+           "                  [--script FILE | --autoplay] [--trace FILE]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
            "       marrowvale prefs set [--data-dir DIR] KEY int|float|text VALUE\n";
 }
@@ -32,6 +32,10 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
         const std::string& a = args[i];
         if (a == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (a == "--autoplay") {
+            o.autoplay = true;
             continue;
         }
         if (a == "--help" || a == "-h") {
@@ -86,6 +90,9 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
         } else if (a == "--trace") {
             o.trace = v;
         }
+    }
+    if (o.autoplay && !o.script.empty()) {
+        return Status::Error("--autoplay and --script: give one of them, not both");
     }
     if (o.frames >= 0 && o.seconds >= 0.0) {
         return Status::Error("--frames and --seconds: give one of them, not both");

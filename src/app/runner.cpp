@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include "app/autoplay.h"
 #include "app/script.h"
 #include "app/trace_writer.h"
 #include "game/register.h"
@@ -237,6 +238,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
         size_t next_line = 0;
         Vec2 pointer{};
+        Autoplay bot;
         for (int64_t frame = 0; frame_limit < 0 || frame < frame_limit; ++frame) {
             const double run_time = static_cast<double>(frame) * frame_time;
             while (next_line < script.size() && script[next_line].at <= run_time + kScriptSlack) {
@@ -249,6 +251,18 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             }
             if (exit_code != 0) {
                 break;
+            }
+            if (options.autoplay) {
+                bot.BeforeFrame(world);
+                if (bot.Done()) {
+                    if (!bot.Result()) {
+                        err << "marrowvale: " << bot.Result().message() << "\n";
+                        exit_code = 3;
+                    } else {
+                        out << "autoplay: won all " << bot.Wins() << " levels in a row\n";
+                    }
+                    break;
+                }
             }
             world.Frame(static_cast<float>(frame_time));
             if (trace.IsOpen()) {

@@ -1,0 +1,189 @@
+#include "app/autoplay.h"
+
+#include "game/enemies/npc_navmesh.h"
+#include "game/enemies/npc_parts.h"
+#include "game/flow/catalogue.h"
+#include "game/flow/level_handler.h"
+#include "game/player/player_navmesh.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
+
+#include <limits>
+
+namespace mv {
+namespace {
+
+bool Woken(const Npc_NavMesh& npc) {
+    return !npc.bDead && (npc.en_NpcNavMeshState == NPC_NAVMESH_WALK ||
+                          npc.en_NpcNavMeshState == NPC_NAVMESH_ATTACK);
+}
+
+// The body part a person would aim at: the trunk, else any bone.
+const Npc_BodyParts* AimPart(const Npc_NavMesh& npc) {
+    const Npc_BodyParts* any = nullptr;
+    for (const Npc_BodyParts* part : npc.gameObject().GetComponentsInChildren<Npc_BodyParts>()) {
+        if (part->en_BodyParts == BODY_BODY) {
+            return part;
+        }
+        any = any != nullptr ? any : part;
+    }
+    return any;
+}
+
+// Nothing of the level's geometry stands between the camera and the point.
+bool InSight(World& world, Vec3 eye, Vec3 point) {
+    const Vec3 to = point - eye;
+    const float distance = to.Length();
+    if (distance < 1e-4f) {
+        return true;
+    }
+    RaycastHit hit;
+    return !physics::Raycast(world, Ray{eye, to * (1.0f / distance)}, distance - 0.05f,
+                             world.MaskOf({"Level"}), &hit);
+}
+
+} // namespace
+
+void Autoplay::Finish(Status result) {
+    done_ = true;
+    result_ = std::move(result);
+}
+
+void Autoplay::ClickWidget(World& world, const char* path) {
+    if (world.RealTimeExact() < next_click_) {
+        return;
+    }
+    GameObject* target = world.Find(path);
+    UiSystem* ui = UiSystem::Current();
+    Vec2 screen{};
+    if (target == nullptr || ui == nullptr || !target->ActiveInHierarchy() ||
+        !WidgetScreenCenter(*ui, *target, &screen)) {
+        return;
+    }
+    next_click_ = world.RealTimeExact() + static_cast<double>(tuning_.panel_wait);
+    world.GetInput().Push({PointerAction::Press, screen});
+    world.GetInput().Push({PointerAction::Release, screen});
+}
+
+void Autoplay::Fight(World& world) {
+    const float now = world.GameTime();
+    Input& input = world.GetInput();
+    const Camera* camera = Camera::Main(world);
+    const Player_NavMesh* player = Player_NavMesh::instace;
+    if (camera == nullptr || player == nullptr) {
+        return;
+    }
+    if (holding_) {
+        if (now >= hold_until_) {
+            input.Push({PointerAction::Release, aim_});
+            holding_ = false;
+            next_press_ = now + tuning_.reload_seconds;
+        }
+        return;
+    }
+    if (now < next_press_) {
+        return;
+    }
+    const Vec3 eye = camera->transform().Position();
+    const Npc_BodyParts* best = nullptr;
+    float best_distance = std::numeric_limits<float>::max();
+    for (const Npc_NavMesh* npc : world.FindComponents<Npc_NavMesh>()) {
+        if (!Woken(*npc)) {
+            continue;
+        }
+        const Npc_BodyParts* part = AimPart(*npc);
+        if (part == nullptr) {
+            continue;
+        }
+        const Vec3 at = part->transform().Position();
+        const float d = Distance(eye, at);
+        if (d > tuning_.reach || !camera->Sees(at) || !InSight(world, eye, at)) {
+            continue;
+        }
+        const float from_player = Distance(player->transform().Position(), at);
+        if (from_player < best_distance) {
+            best_distance = from_player;
+            best = part;
+        }
+    }
+    if (best == nullptr) {
+        return;
+    }
+    Vec2 screen{};
+    if (!world.WorldToScreen(best->transform().Position(), &screen)) {
+        return;
+    }
+    aim_ = screen;
+    input.Push({PointerAction::Press, aim_});
+    holding_ = true;
+    hold_until_ = now + tuning_.hold_seconds;
+}
+
+void Autoplay::BeforeFrame(World& world) {
+    if (done_) {
+        return;
+    }
+    LevelHandler* level = LevelHandler::instace;
+    if (level == nullptr) {
+        return; // the loader scene
+    }
+    if (to_win_ < 0) {
+        const PlayGroundHandler* catalogue = PlayGroundHandler::instace;
+        to_win_ = catalogue != nullptr ? static_cast<int>(catalogue->m_PlayGroundList.size()) : 0;
+        if (to_win_ == 0) {
+            Finish(Status::Error("autoplay: the level catalogue is empty"));
+            return;
+        }
+    }
+    const int state = level->en_LevelHandlerState;
+    if (state != last_state_) {
+        if (state == LEVEL_PLAY) {
+            level_started_ = world.GameTime();
+            level_name_ = level->s_LevelName;
+        }
+        if (state == LEVEL_WIN) {
+            ++wins_;
+            Log("autoplay: won " + level_name_ + " (" + std::to_string(wins_) + " of " +
+                std::to_string(to_win_) + ")");
+            // a person watches the payout before moving on
+            next_click_ = world.RealTimeExact() + static_cast<double>(tuning_.payout_wait);
+        }
+        if (state == LEVEL_FAIL) {
+            Finish(Status::Error("autoplay: lost " + level_name_ + " after " +
+                                 std::to_string(wins_) + " won in a row"));
+            return;
+        }
+        last_state_ = state;
+    }
+    switch (state) {
+    case LEVEL_IDLE: ClickWidget(world, "GameBar/TapToPlay/Tap"); break;
+    case LEVEL_PLAY:
+        if (world.GameTime() - level_started_ > tuning_.level_timeout) {
+            Finish(Status::Error("autoplay: " + level_name_ + " did not end in " +
+                                 std::to_string(static_cast<int>(tuning_.level_timeout)) +
+                                 " s of play"));
+            return;
+        }
+        Fight(world);
+        break;
+    case LEVEL_FINISH: {
+        if (holding_) {
+            world.GetInput().Push({PointerAction::Release, aim_});
+            holding_ = false;
+        }
+        if (wins_ >= to_win_) {
+            Finish(Status::Ok());
+            return;
+        }
+        ClickWidget(world, "GameBar/LevelComplite/NextLevel");
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace mv

@@ -1,0 +1,58 @@
+// The autoplay bot: plays as a person would, only through the primary
+// pointer. It taps the start surface, holds on the nearest woken monster's
+// body and lifts to throw, and moves on through the win panel's button. It
+// is how we check that every shipped level can be won in a row.
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/core/status.h"
+
+#include <string>
+
+namespace mv {
+
+class World;
+
+struct AutoplayTuning {
+    float hold_seconds = 0.12f;   // how long a throw is aimed before the finger lifts
+    float reload_seconds = 0.3f;  // between a release and the next press
+    float reach = 9.5f;           // units from the camera: farther monsters are not thrown at
+    float level_timeout = 240.0f; // game seconds a level may take before the bot gives up
+    float panel_wait = 0.6f;      // real seconds between taps on a start or next button
+    float payout_wait = 2.0f;     // real seconds the win panel is watched before moving on
+};
+
+class Autoplay {
+public:
+    explicit Autoplay(AutoplayTuning tuning = {}) : tuning_(tuning) {}
+
+    // Once per frame, before the frame: queues what the finger does now.
+    void BeforeFrame(World& world);
+    // Every catalogue level won in a row, or the bot gave up.
+    bool Done() const { return done_; }
+    // Ok after the wins; otherwise why the bot stopped (a lost level, a level
+    // that did not end, no catalogue).
+    const Status& Result() const { return result_; }
+    int Wins() const { return wins_; }
+
+private:
+    void Fight(World& world);
+    void ClickWidget(World& world, const char* path);
+    void Finish(Status result);
+
+    AutoplayTuning tuning_;
+    bool done_ = false;
+    Status result_ = Status::Ok();
+    int wins_ = 0;
+    int to_win_ = -1; // catalogue size, taken when the level scene is up
+    bool holding_ = false;
+    float hold_until_ = 0.0f; // game time
+    float next_press_ = 0.0f; // game time
+    double next_click_ = 0.0; // real time
+    int last_state_ = -1;
+    float level_started_ = 0.0f;
+    std::string level_name_;
+    Vec2 aim_{};
+};
+
+} // namespace mv

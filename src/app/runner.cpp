@@ -1,25 +1,15 @@
 #include "app/runner.h"
 
 #include "app/autoplay.h"
+#include "app/host.h"
 #include "app/script.h"
 #include "app/trace_writer.h"
-#include "game/register.h"
-#include "platform/anim/anim.h"
-#include "platform/audio/audio_source.h"
-#include "platform/content/content.h"
 #include "platform/core/world.h"
-#include "platform/nav/nav.h"
-#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/camera.h"
-#include "platform/render/light.h"
-#include "platform/render/material.h"
-#include "platform/services/haptics.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -143,92 +133,29 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     int exit_code = 0;
     {
-        World world(WorldConfig{.seed = options.seed});
-        world.GetLogger().AddSink([&out, &err, &trace, &world](const LogLine& line) {
+        GameHost host;
+        HostOptions host_options;
+        host_options.seed = options.seed;
+        host_options.headless = options.headless;
+        host_options.prefs_file = PrefsFilePath(dir);
+        host_options.content_dir = options.content_dir;
+        host_options.width = options.width;
+        host_options.height = options.height;
+        World* current = nullptr;
+        host_options.log_sink = [&out, &err, &trace, &current](const LogLine& line) {
             if (line.level == LogLevel::Error) {
                 err << "error: " << line.text << "\n";
             } else {
                 out << line.text << "\n";
             }
-            trace.WriteLog(world.FrameCount(), line);
-        });
-
-        std::unique_ptr<IEnginePrefs> prefs = OpenSqlitePrefs(
-            PrefsFilePath(dir), [](const std::string& line) { LogError(line); }, &error);
-        if (!prefs) {
-            err << "marrowvale: " << error << "\n";
+            trace.WriteLog(current != nullptr ? current->FrameCount() : 0, line);
+        };
+        if (Status s = host.Start(host_options); !s) {
+            err << "marrowvale: " << s.message() << "\n";
             return 1;
         }
-        world.SetPrefs(prefs.get());
-        const std::unique_ptr<IHaptics> haptics =
-            options.headless ? MakeLoggedHaptics() : MakeControllerHaptics();
-        world.SetService<IHaptics>(haptics.get());
-        world.GetInput().SetScreenSize(options.width, options.height);
-        world.GetInput().SetResolutions({ScreenResolution{options.width, options.height, 60}});
-
-        UiSystem ui(world);
-        world.SetLanguageSink([&ui](std::string_view code) { (void)ui.SetLanguage(code); });
-        RegisterUiClasses(world.Registry());
-        // Engine classes first: game classes may refer to them by type.
-        RegisterPhysicsClasses(world.Registry());
-        RegisterNavClasses(world.Registry());
-        RegisterRenderClasses(world.Registry());
-        RegisterAnimClasses(world.Registry());
-        RegisterAudioClasses(world.Registry());
-        RegisterGameClasses(world.Registry());
-        AddUiTraceBlock(world.Registry());
-        const std::string content_dir =
-            options.content_dir.empty() ? DefaultContentDir() : options.content_dir;
-        ContentLibrary content(content_dir, world.Registry());
-        // Asset loaders first: scenes and templates name their assets.
-        AnimLibrary animations(content_dir);
-        if (Status s = animations.LoadAll(); !s) {
-            err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
-            return 1;
-        }
-        world.SetService<AnimLibrary>(&animations);
-        content.AddAssetLoader(typeid(AnimMachine),
-                               [&animations](const std::string& file, const Asset** asset) {
-                                   const AnimMachine* machine = nullptr;
-                                   Status s = animations.Load(file, &machine);
-                                   *asset = machine;
-                                   return s;
-                               });
-        MaterialLibrary materials(content_dir);
-        content.AddAssetLoader(typeid(Material),
-                               [&materials](const std::string& file, const Asset** asset) {
-                                   const Material* material = nullptr;
-                                   Status s = materials.Load(file, &material);
-                                   *asset = material;
-                                   return s;
-                               });
-        if (Status s = content.LoadProject(); !s) {
-            err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
-            return 1;
-        }
-        // A content tree without string tables runs with every key shown as itself.
-        if (const std::string strings = content_dir + "/strings";
-            std::filesystem::exists(strings)) {
-            if (Status s = ui.Strings().LoadDirectory(strings); !s) {
-                err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
-                return 1;
-            }
-        }
-        content.Attach(world);
-        PhysicsSettings physics_settings;
-        if (Status s = LoadPhysicsSettings(content_dir + "/physics.json", "physics.json", world,
-                                           &physics_settings);
-            !s) {
-            err << "marrowvale: content " << content_dir << ": " << s.message() << "\n";
-            return 1;
-        }
-        PhysicsSystem physics(world, physics_settings);
-        NavSystem nav(world);
-        InstallMainCameraProjector(world);
-        if (Status s = world.LoadSceneNow(0); !s) {
-            err << "marrowvale: scene 0: " << s.message() << "\n";
-            return 1;
-        }
+        World& world = host.GetWorld();
+        current = &world;
 
         const double frame_time = 1.0 / options.fps;
         int64_t frame_limit = options.frames;
@@ -272,8 +199,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                 break;
             }
         }
-        world.NotifyQuit();
-        world.RemoveAllObjects();
+        host.Quit();
     }
     if (!trace.Close()) {
         err << "marrowvale: --trace: writing " << options.trace << " failed\n";

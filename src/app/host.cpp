@@ -1,0 +1,114 @@
+#include "app/host.h"
+
+#include "app/runner.h"
+#include "game/register.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/ui/ui.h"
+
+#include <filesystem>
+
+namespace mv {
+
+GameHost::~GameHost() {
+    if (world_) {
+        Quit();
+        world_->RemoveAllObjects();
+    }
+}
+
+void GameHost::Quit() {
+    if (world_) {
+        world_->NotifyQuit();
+    }
+}
+
+Status GameHost::Start(const HostOptions& options) {
+    world_ = std::make_unique<World>(WorldConfig{.seed = options.seed});
+    World& world = *world_;
+    if (options.log_sink) {
+        world.GetLogger().AddSink(options.log_sink);
+    }
+    if (options.prefs_file.empty()) {
+        prefs_ = MakeMemoryPrefs();
+    } else {
+        std::string error;
+        prefs_ = OpenSqlitePrefs(
+            options.prefs_file, [](const std::string& line) { LogError(line); }, &error);
+        if (!prefs_) {
+            return Status::Error(error);
+        }
+    }
+    world.SetPrefs(prefs_.get());
+    haptics_ = options.headless ? MakeLoggedHaptics() : MakeControllerHaptics();
+    world.SetService<IHaptics>(haptics_.get());
+    world.GetInput().SetScreenSize(options.width, options.height);
+    world.GetInput().SetResolutions({ScreenResolution{options.width, options.height, 60}});
+
+    ui_ = std::make_unique<UiSystem>(world);
+    UiSystem* ui = ui_.get();
+    world.SetLanguageSink([ui](std::string_view code) { (void)ui->SetLanguage(code); });
+    RegisterUiClasses(world.Registry());
+    // Engine classes first: game classes may refer to them by type.
+    RegisterPhysicsClasses(world.Registry());
+    RegisterNavClasses(world.Registry());
+    RegisterRenderClasses(world.Registry());
+    RegisterAnimClasses(world.Registry());
+    RegisterAudioClasses(world.Registry());
+    RegisterGameClasses(world.Registry());
+    AddUiTraceBlock(world.Registry());
+
+    const std::string content_dir =
+        options.content_dir.empty() ? DefaultContentDir() : options.content_dir;
+    const std::string where = "content " + content_dir + ": ";
+    content_ = std::make_unique<ContentLibrary>(content_dir, world.Registry());
+    // Asset loaders first: scenes and templates name their assets.
+    animations_ = std::make_unique<AnimLibrary>(content_dir);
+    if (Status s = animations_->LoadAll(); !s) {
+        return Status::Error(where + s.message());
+    }
+    world.SetService<AnimLibrary>(animations_.get());
+    AnimLibrary* animations = animations_.get();
+    content_->AddAssetLoader(typeid(AnimMachine),
+                             [animations](const std::string& file, const Asset** asset) {
+                                 const AnimMachine* machine = nullptr;
+                                 Status s = animations->Load(file, &machine);
+                                 *asset = machine;
+                                 return s;
+                             });
+    materials_ = std::make_unique<MaterialLibrary>(content_dir);
+    MaterialLibrary* materials = materials_.get();
+    content_->AddAssetLoader(typeid(Material),
+                             [materials](const std::string& file, const Asset** asset) {
+                                 const Material* material = nullptr;
+                                 Status s = materials->Load(file, &material);
+                                 *asset = material;
+                                 return s;
+                             });
+    if (Status s = content_->LoadProject(); !s) {
+        return Status::Error(where + s.message());
+    }
+    // A content tree without string tables runs with every key shown as itself.
+    if (const std::string strings = content_dir + "/strings"; std::filesystem::exists(strings)) {
+        if (Status s = ui_->Strings().LoadDirectory(strings); !s) {
+            return Status::Error(where + s.message());
+        }
+    }
+    content_->Attach(world);
+    PhysicsSettings physics_settings;
+    if (Status s = LoadPhysicsSettings(content_dir + "/physics.json", "physics.json", world,
+                                       &physics_settings);
+        !s) {
+        return Status::Error(where + s.message());
+    }
+    physics_ = std::make_unique<PhysicsSystem>(world, physics_settings);
+    nav_ = std::make_unique<NavSystem>(world);
+    InstallMainCameraProjector(world);
+    if (Status s = world.LoadSceneNow(0); !s) {
+        return Status::Error("scene 0: " + s.message());
+    }
+    return Status::Ok();
+}
+
+} // namespace mv

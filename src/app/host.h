@@ -1,0 +1,64 @@
+// Everything a running game needs around its world: the preferences store,
+// the haptics service, the widget toolkit, the content library with its
+// asset loaders, physics and navigation. The runner, tests and benchmarks
+// start the game through it, so they all run the same engine.
+#pragma once
+
+#include "platform/anim/anim.h"
+#include "platform/content/content.h"
+#include "platform/core/status.h"
+#include "platform/core/world.h"
+#include "platform/nav/nav.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/material.h"
+#include "platform/services/haptics.h"
+#include "platform/ui/ui_system.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace mv {
+
+struct HostOptions {
+    uint64_t seed = 1;
+    bool headless = true;
+    std::string prefs_file;  // the SQLite store; "" for a store in memory
+    std::string content_dir; // "" for the built-in content directory
+    int width = 1280;
+    int height = 720;
+    // Hears every log line from the world's creation on (start-up errors too).
+    std::function<void(const LogLine&)> log_sink;
+};
+
+class GameHost {
+public:
+    GameHost() = default;
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+    // Saves through OnQuit, then removes every object before the systems go.
+    ~GameHost();
+
+    // Loads the content and the first scene. On failure the status names the
+    // file or option, and the host must not be run.
+    Status Start(const HostOptions& options);
+    World& GetWorld() { return *world_; }
+    // Runs one frame of frame_time seconds.
+    void Frame(float frame_time) { world_->Frame(frame_time); }
+    // OnQuit for every component (once).
+    void Quit();
+
+private:
+    std::unique_ptr<World> world_;
+    std::unique_ptr<IEnginePrefs> prefs_;
+    std::unique_ptr<IHaptics> haptics_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<ContentLibrary> content_;
+    std::unique_ptr<AnimLibrary> animations_;
+    std::unique_ptr<MaterialLibrary> materials_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<NavSystem> nav_;
+};
+
+} // namespace mv

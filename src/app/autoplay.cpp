@@ -3,6 +3,7 @@
 #include "game/enemies/npc_navmesh.h"
 #include "game/enemies/npc_parts.h"
 #include "game/flow/catalogue.h"
+#include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/player/player_navmesh.h"
 #include "platform/core/log.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace mv {
@@ -131,13 +133,11 @@ void Autoplay::BeforeFrame(World& world) {
     if (level == nullptr) {
         return; // the loader scene
     }
-    if (to_win_ < 0) {
-        const PlayGroundHandler* catalogue = PlayGroundHandler::instace;
-        to_win_ = catalogue != nullptr ? static_cast<int>(catalogue->m_PlayGroundList.size()) : 0;
-        if (to_win_ == 0) {
-            Finish(Status::Error("autoplay: the level catalogue is empty"));
-            return;
-        }
+    const PlayGroundHandler* catalogue = PlayGroundHandler::instace;
+    const GameParameter* g = GameParameter::instace;
+    if (catalogue == nullptr || catalogue->m_PlayGroundList.empty() || g == nullptr) {
+        Finish(Status::Error("autoplay: the level scene has no level catalogue"));
+        return;
     }
     const int state = level->en_LevelHandlerState;
     if (state != last_state_) {
@@ -147,8 +147,8 @@ void Autoplay::BeforeFrame(World& world) {
         }
         if (state == LEVEL_WIN) {
             ++wins_;
-            Log("autoplay: won " + level_name_ + " (" + std::to_string(wins_) + " of " +
-                std::to_string(to_win_) + ")");
+            won_.push_back(catalogue->ValidIndex(g->i_CurentLevel));
+            Log("autoplay: won " + level_name_ + " (" + std::to_string(wins_) + " in a row)");
             // a person watches the payout before moving on
             next_click_ = world.RealTimeExact() + static_cast<double>(tuning_.payout_wait);
         }
@@ -175,7 +175,8 @@ void Autoplay::BeforeFrame(World& world) {
             world.GetInput().Push({PointerAction::Release, aim_});
             holding_ = false;
         }
-        if (wins_ >= to_win_) {
+        if (!won_.empty() && std::find(won_.begin(), won_.end(),
+                                       catalogue->ValidIndex(g->i_NextLevel)) != won_.end()) {
             Finish(Status::Ok());
             return;
         }

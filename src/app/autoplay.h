@@ -8,6 +8,7 @@
 #include "platform/core/status.h"
 
 #include <string>
+#include <vector>
 
 namespace mv {
 
@@ -28,7 +29,8 @@ public:
 
     // Once per frame, before the frame: queues what the finger does now.
     void BeforeFrame(World& world);
-    // Every catalogue level won in a row, or the bot gave up.
+    // Every level the flow leads to won in a row (it stops when the next
+    // level is one it has won already), or the bot gave up.
     bool Done() const { return done_; }
     // Ok after the wins; otherwise why the bot stopped (a lost level, a level
     // that did not end, no catalogue).
@@ -44,7 +46,7 @@ private:
     bool done_ = false;
     Status result_ = Status::Ok();
     int wins_ = 0;
-    int to_win_ = -1; // catalogue size, taken when the level scene is up
+    std::vector<int> won_; // catalogue indices won in this run
     bool holding_ = false;
     float hold_until_ = 0.0f; // game time
     float next_press_ = 0.0f; // game time

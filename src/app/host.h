@@ -44,6 +44,7 @@ public:
     // file or option, and the host must not be run.
     Status Start(const HostOptions& options);
     World& GetWorld() { return *world_; }
+    ContentLibrary& Content() { return *content_; }
     // Runs one frame of frame_time seconds.
     void Frame(float frame_time) { world_->Frame(frame_time); }
     // OnQuit for every component (once).

@@ -1,0 +1,178 @@
+// The combat loop on the real engine and the shipped content: one frame of
+// the busiest shipped level while the autoplay bot fights it (logic,
+// physics, navigation, animation), and a stress arena with 100 woken
+// monsters and 50 stakes in flight.
+#include "app/autoplay.h"
+#include "app/host.h"
+#include "game/enemies/npc_navmesh.h"
+#include "game/flow/catalogue.h"
+#include "game/flow/game_parameter.h"
+#include "game/flow/level_handler.h"
+#include "game/player/player_navmesh.h"
+#include "game/player/stake.h"
+#include "platform/core/world.h"
+#include "platform/nav/agent.h"
+#include "platform/nav/surface.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kMonster = "templates/characters/monster_walk1.json";
+constexpr const char* kStake = "templates/characters/stake.json";
+
+void StartOrDie(mv::GameHost& host) {
+    mv::HostOptions options;
+    if (mv::Status s = host.Start(options); !s) {
+        std::fprintf(stderr, "combat_bench: %s\n", s.message().c_str());
+        std::exit(1);
+    }
+    // the loader scene hands over to the level scene
+    for (int i = 0; i < 600 && (LevelHandler::instace == nullptr ||
+                                LevelHandler::instace->m_PlayGround == nullptr);
+         ++i) {
+        host.Frame(kFrame);
+    }
+    if (LevelHandler::instace == nullptr || GameParameter::instace == nullptr) {
+        std::fprintf(stderr, "combat_bench: the level scene did not start\n");
+        std::exit(1);
+    }
+}
+
+// Loads catalogue level index and lets it build its mesh.
+void Load(mv::GameHost& host, int index) {
+    GameParameter::instace->i_CurentLevel = index;
+    LevelHandler::instace->LoadPlayGround();
+    host.Frame(kFrame);
+    host.Frame(kFrame);
+}
+
+int BusiestLevel(mv::GameHost& host) {
+    const int count = static_cast<int>(PlayGroundHandler::instace->m_PlayGroundList.size());
+    int best = 0;
+    size_t most = 0;
+    for (int i = 0; i < count; ++i) {
+        Load(host, i);
+        const size_t n = host.GetWorld().FindWithTag("Npc").size();
+        if (n > most) {
+            most = n;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void BusiestLevelFrame(benchmark::State& state) {
+    mv::GameHost host;
+    StartOrDie(host);
+    const int level = BusiestLevel(host);
+    Load(host, level);
+    mv::Autoplay bot;
+    int frames = 0;
+    for (auto _ : state) {
+        bot.BeforeFrame(host.GetWorld());
+        host.Frame(kFrame);
+        ++frames;
+        const LevelHandler* h = LevelHandler::instace;
+        if (h->en_LevelHandlerState == LEVEL_FINISH || bot.Done()) {
+            state.PauseTiming();
+            bot = mv::Autoplay();
+            LevelHandler::instace->RestartLevel();
+            Load(host, level);
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(LevelHandler::instace->s_LevelName + ", " +
+                   std::to_string(host.GetWorld().FindWithTag("Npc").size()) + " monsters");
+}
+BENCHMARK(BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
+
+// A 60 x 60 walled arena of its own: monsters wander between random points
+// (never dying: their life is out of reach), stakes are thrown anew before
+// each measured frame so that 50 are always in flight.
+void Stress100Monsters50Stakes(benchmark::State& state) {
+    mv::GameHost host;
+    StartOrDie(host);
+    mv::World& world = host.GetWorld();
+    // the level's own content would get in the way: the arena stands alone
+    LevelHandler::instace->en_LevelHandlerState = LEVEL_IDLE;
+    mv::GameObject* arena = world.CreateObject("Arena");
+    arena->transform().SetPosition({500.0f, 0.0f, 500.0f});
+    const int level_layer = world.LayerIndex("Level");
+    auto block = [&](mv::Vec3 centre, mv::Vec3 size) {
+        mv::GameObject* b = world.CreateObject("Block", arena);
+        b->SetLayer(level_layer);
+        b->transform().SetLocalPosition(centre);
+        b->AddComponent<mv::BoxCollider>()->size = size;
+    };
+    block({0, -0.1f, 0}, {60, 0.2f, 60});
+    block({30, 2, 0}, {1, 4, 60});
+    block({-30, 2, 0}, {1, 4, 60});
+    block({0, 2, 30}, {60, 4, 1});
+    block({0, 2, -30}, {60, 4, 1});
+    auto* surface = arena->AddComponent<mv::NavMeshSurface>();
+    surface->layerMask = static_cast<int32_t>(1u << static_cast<unsigned>(level_layer));
+    if (mv::Status s = surface->BuildNavMesh(); !s) {
+        state.SkipWithError(s.message().c_str());
+        return;
+    }
+    mv::Status status = mv::Status::Ok();
+    const mv::Template* monster = host.Content().GetTemplate(kMonster, &status);
+    const mv::Template* stake = host.Content().GetTemplate(kStake, &status);
+    if (monster == nullptr || stake == nullptr) {
+        state.SkipWithError(status.message().c_str());
+        return;
+    }
+    mv::Random& random = world.Rand();
+    auto spot = [&random]() {
+        return mv::Vec3{500.0f + random.Range(-27.0f, 27.0f), 0.0f,
+                        500.0f + random.Range(-27.0f, 27.0f)};
+    };
+    std::vector<Npc_NavMesh*> monsters;
+    for (int i = 0; i < 100; ++i) {
+        mv::GameObject* m = world.Instantiate(*monster, spot(), mv::Quat::Identity(), arena);
+        monsters.push_back(m->GetComponent<Npc_NavMesh>());
+    }
+    host.Frame(kFrame);
+    for (Npc_NavMesh* m : monsters) {
+        m->f_LifePoint = 1e9f;
+        m->SetMove();
+        m->m_NavAgent->SetDestination(spot());
+    }
+    std::vector<mv::GameObject*> stakes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (mv::GameObject* s : stakes) {
+            world.Destroy(s);
+        }
+        stakes.clear();
+        for (int i = 0; i < 50; ++i) {
+            const mv::Vec3 from = spot() + mv::Vec3{0.0f, 1.2f, 0.0f};
+            const mv::Vec3 to = spot() + mv::Vec3{0.0f, 1.0f, 0.0f};
+            mv::GameObject* s =
+                world.Instantiate(*stake, from, mv::Quat::LookRotation(to - from), arena);
+            if (auto* body = s->GetComponent<mv::RigidBody>()) {
+                body->SetVelocity((to - from).Normalized() * 25.0f);
+            }
+            stakes.push_back(s);
+        }
+        for (Npc_NavMesh* m : monsters) {
+            if (m->m_NavAgent != nullptr && m->m_NavAgent->RemainingDistance() < 1.0f) {
+                m->m_NavAgent->SetDestination(spot());
+            }
+        }
+        state.ResumeTiming();
+        host.Frame(kFrame);
+    }
+}
+BENCHMARK(Stress100Monsters50Stakes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

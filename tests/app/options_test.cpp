@@ -39,6 +39,11 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_FALSE(o.autoplay);
+
+    RunOptions bot;
+    ASSERT_TRUE(ParseRunOptions(Split("--headless --autoplay"), &bot));
+    EXPECT_TRUE(bot.autoplay);
 
     RunOptions d;
     ASSERT_TRUE(ParseRunOptions({}, &d));
@@ -62,6 +67,7 @@ TEST(OptionsTest, EachBadArgumentIsOneClearError) {
         {"--size 1280", "--size: \"1280\" is not a screen size WxH such as 1280x720"},
         {"--size 0x720", "--size: \"0x720\" is not a screen size WxH such as 1280x720"},
         {"--frames 5 --seconds 2", "--frames and --seconds: give one of them, not both"},
+        {"--autoplay --script s.txt", "--autoplay and --script: give one of them, not both"},
     };
     for (const auto& [line, message] : cases) {
         RunOptions o;

@@ -220,7 +220,7 @@ TEST_F(ContentLevelsTest, EveryLevelLoadsCleanAndItsRouteAndMonstersStandOnAWalk
 
 // The hidden monster of the alcove level, struck by stakes thrown from a
 // route point at its mirror image behind the north wall: each bounces once
-// and flies on into it. It takes two.
+// and flies on into it. It takes two, and its limp body hangs together.
 TEST_F(ContentLevelsTest, StakesBankedOffTheWallHitTheHiddenMonsterAndTheSecondKillsIt) {
     int alcove = -1;
     for (int i = 0; i < CatalogueSize(); ++i) {
@@ -262,6 +262,24 @@ TEST_F(ContentLevelsTest, StakesBankedOffTheWallHitTheHiddenMonsterAndTheSecondK
         Step(90);
         EXPECT_FLOAT_EQ(hidden->f_LifePoint, 100.0f - 100.0f * static_cast<float>(throw_no));
         EXPECT_EQ(hidden->bDead, throw_no == 2);
+    }
+    // the limp body hangs together from the stake: no bone flung away or through the floor
+    Step(120);
+    const Npc_BodyParts* pelvis = nullptr;
+    for (const Npc_BodyParts* part : game.world.FindComponents<Npc_BodyParts>()) {
+        if (part->_Npc_NavMesh == hidden && part->gameObject().Name() == "Pelvis") {
+            pelvis = part;
+        }
+    }
+    ASSERT_NE(pelvis, nullptr);
+    for (const Npc_BodyParts* part : game.world.FindComponents<Npc_BodyParts>()) {
+        if (part->_Npc_NavMesh != hidden) {
+            continue;
+        }
+        SCOPED_TRACE(part->gameObject().Name());
+        const Vec3 at = part->transform().Position();
+        EXPECT_LT(Distance(at, pelvis->transform().Position()), 1.2f);
+        EXPECT_GT(at.y, -0.1f);
     }
     int banked = 0;
     for (const Stake* s : game.world.FindComponents<Stake>()) {

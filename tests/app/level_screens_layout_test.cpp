@@ -2,7 +2,6 @@
 // right objects, and laid out on a phone held upright, a 16:9 window and a
 // 4:3 one every text and button of the panels shown together lies on screen
 // and clear of every other.
-#include "app/runner.h"
 #include "game/register.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
+#include "shipped_world.h"
 
 #include <gtest/gtest.h>
 
@@ -64,37 +64,14 @@ std::string TextOf(const GameObject* o) {
 }
 
 // The level scene as the runner builds it, without its first frame.
-class LevelScene {
+class LevelScene : public ShippedWorld {
 public:
-    World world;
-    UiSystem ui{world};
-    ContentLibrary content{DefaultContentDir(), Registered(world)};
-    Status status = Load();
-
-private:
-    static const ComponentRegistry& Registered(World& w) {
-        RegisterUiClasses(w.Registry());
-        RegisterPhysicsClasses(w.Registry());
-        RegisterNavClasses(w.Registry());
-        RegisterRenderClasses(w.Registry());
-        RegisterGameClasses(w.Registry());
-        return w.Registry();
-    }
-    Status Load() {
-        if (Status s = content.LoadProject(); !s) {
-            return s;
-        }
-        if (Status s = ui.Strings().LoadDirectory(content.Directory() + "/strings"); !s) {
-            return s;
-        }
-        content.Attach(world);
-        return world.LoadSceneNow(1);
-    }
+    Status loaded = status.ok() ? world.LoadSceneNow(1) : status;
 };
 
 TEST(LevelScreensLayoutTest, TheKillNoticeAndTheLevelCompletePanelAreWired) {
     LevelScene scene;
-    ASSERT_TRUE(scene.status.ok()) << scene.status.message();
+    ASSERT_TRUE(scene.loaded.ok()) << scene.loaded.message();
     GameBarManager* panels = GameBarManager::instance;
     ASSERT_NE(panels, nullptr);
     ASSERT_NE(panels->m_SpiderPlane, nullptr);
@@ -129,18 +106,9 @@ TEST(LevelScreensLayoutTest, TheKillNoticeAndTheLevelCompletePanelAreWired) {
 }
 
 TEST(LevelScreensLayoutTest, ShownPanelsFitTheScreenWithoutOverlapsAtEveryAspect) {
-    World world;
-    RegisterUiClasses(world.Registry());
-    RegisterPhysicsClasses(world.Registry());
-    RegisterNavClasses(world.Registry());
-    RegisterRenderClasses(world.Registry());
-    RegisterGameClasses(world.Registry());
-    ContentLibrary content(DefaultContentDir(), world.Registry());
-    const Status loaded = content.LoadProject();
-    ASSERT_TRUE(loaded.ok()) << loaded.message();
-    content.Attach(world);
-    const Status built = world.LoadSceneNow(1);
-    ASSERT_TRUE(built.ok()) << built.message();
+    LevelScene scene;
+    ASSERT_TRUE(scene.loaded.ok()) << scene.loaded.message();
+    World& world = scene.world;
 
     const std::vector<std::vector<std::string>> shown_together = {
         {"GameBar/GameScreen", "GameBar/TapToPlay"},

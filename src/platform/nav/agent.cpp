@@ -16,10 +16,13 @@ dtCrowdAgentParams AgentParams(const NavMeshAgent& a) {
     p.maxSpeed = std::max(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
+    // No separation steering: it pushes agents apart across the whole query
+    // range (several units), so a chaser would stall short of a standing
+    // target. Avoidance and the crowd's overlap resolution keep bodies apart.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 3;
-    p.separationWeight = 2.0f;
+    p.separationWeight = 0.0f;
     p.queryFilterType = 0;
     return p;
 }

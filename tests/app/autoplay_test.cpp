@@ -1,0 +1,94 @@
+// The shipped levels played by the bot, and by a player who never throws:
+// every level can be won in a row, and a monster that is left alone wins.
+#include "platform/prefs/prefs.h"
+#include "run_fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+
+namespace mv {
+namespace {
+
+using json = nlohmann::json;
+
+class AutoplayTest : public RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        options.content_dir = DefaultContentDir();
+    }
+
+    struct Story {
+        std::vector<std::string> won;  // level names, in the order won
+        std::vector<std::string> lost; // level names whose play ended in a loss
+        std::set<std::string> states;  // every level state seen
+    };
+    // Reads the trace frame by frame (it is long: the whole catalogue).
+    Story Read() const {
+        Story story;
+        std::ifstream in(options.trace);
+        std::string last;
+        for (std::string line; std::getline(in, line);) {
+            const json j = json::parse(line);
+            if (!j.contains("LevelHandler")) {
+                continue;
+            }
+            const std::string state = j["LevelHandler"]["en_LevelHandlerState"];
+            story.states.insert(state);
+            if (state != last && (state == "LEVEL_WIN" || state == "LEVEL_FAIL")) {
+                (state == "LEVEL_WIN" ? story.won : story.lost)
+                    .push_back(j["LevelHandler"]["s_LevelName"]);
+            }
+            last = state;
+        }
+        return story;
+    }
+};
+
+TEST_F(AutoplayTest, TheBotWinsEveryLevelOfANewProfileInARow) {
+    options.autoplay = true;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();
+    const Story story = Read();
+    EXPECT_TRUE(story.lost.empty());
+    // a new profile starts at catalogue index 1 and cycles through 1 .. N-1
+    ASSERT_GE(story.won.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(story.won.begin(), story.won.end()).size(), story.won.size());
+    EXPECT_NE(out.str().find("autoplay: won all " + std::to_string(story.won.size()) +
+                             " levels in a row"),
+              std::string::npos);
+}
+
+TEST_F(AutoplayTest, FromTheFirstTemplateTheBotWinsTheWholeCatalogue) {
+    {
+        std::string error;
+        std::filesystem::create_directories(options.data_dir);
+        auto store = OpenSqlitePrefs(PrefsFilePath(options.data_dir), nullptr, &error);
+        ASSERT_NE(store, nullptr) << error;
+        // what the game writes on a first start, but at template 0
+        store->SetInt("Marrowvale_2_Ver", 1);
+        store->SetInt("Ad_i_NextLevel", 0);
+        ASSERT_TRUE(store->Save());
+    }
+    options.autoplay = true;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();
+    const Story story = Read();
+    EXPECT_TRUE(story.lost.empty());
+    ASSERT_GE(story.won.size(), 4u);
+}
+
+TEST_F(AutoplayTest, APlayerWhoNeverThrowsLosesTheFirstLevel) {
+    Write("script.txt", "1.5 click GameBar/TapToPlay/Tap\n");
+    options.script = (dir / "script.txt").string();
+    options.seconds = 120.0;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    const Story story = Read();
+    EXPECT_TRUE(story.won.empty());
+    ASSERT_EQ(story.lost.size(), 1u);
+    EXPECT_TRUE(story.states.count("LEVEL_FINISH"));
+}
+
+} // namespace
+} // namespace mv

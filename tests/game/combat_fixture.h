@@ -283,10 +283,11 @@ protected:
         o->GetComponent<mv::RigidBody>()->SetVelocity((to - from).Normalized() * stake_look.speed);
         return o->GetComponent<Stake>();
     }
-    // A stake standing still at `at`, its slots free (for direct calls).
+    // A stake held still at `at`, its slots free, not yet stuck (for direct
+    // calls).
     Stake* IdleStake(mv::Vec3 at = {0, 5, 0}) {
         mv::GameObject* o = world->Instantiate(*stake_template, at, mv::Quat::Identity(), nullptr);
-        o->GetComponent<mv::RigidBody>()->SetUseGravity(false);
+        o->GetComponent<mv::RigidBody>()->SetKinematic(true);
         return o->GetComponent<Stake>();
     }
     void SetStakeLook(combat::StakeLook look) {

@@ -29,6 +29,7 @@
 
 #include "game_fixture.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -280,15 +281,16 @@ protected:
     Stake* Shoot(mv::Vec3 from, mv::Vec3 to, mv::GameObject* parent = nullptr) {
         mv::GameObject* o =
             world->Instantiate(*stake_template, from, mv::Quat::LookRotation(to - from), parent);
-        o->GetComponent<mv::RigidBody>()->SetVelocity((to - from).Normalized() * stake_look.speed);
-        return o->GetComponent<Stake>();
+        Must(o->GetComponent<mv::RigidBody>())
+            ->SetVelocity((to - from).Normalized() * stake_look.speed);
+        return Must(o->GetComponent<Stake>());
     }
     // A stake held still at `at`, its slots free, not yet stuck (for direct
     // calls).
     Stake* IdleStake(mv::Vec3 at = {0, 5, 0}) {
         mv::GameObject* o = world->Instantiate(*stake_template, at, mv::Quat::Identity(), nullptr);
-        o->GetComponent<mv::RigidBody>()->SetKinematic(true);
-        return o->GetComponent<Stake>();
+        Must(o->GetComponent<mv::RigidBody>())->SetKinematic(true);
+        return Must(o->GetComponent<Stake>());
     }
     void SetStakeLook(combat::StakeLook look) {
         stake_look = look;
@@ -353,6 +355,14 @@ protected:
             m.m_KillNotify = notice;
         });
         return labels;
+    }
+
+    // What the fixture built is there: stops the run otherwise.
+    template <class T> static T* Must(T* p) {
+        if (p == nullptr) {
+            std::abort();
+        }
+        return p;
     }
 
     // ---- time

@@ -47,6 +47,14 @@ constexpr int kPlayerLayer = 8;
 constexpr int kTrigger = 10;
 constexpr int kBoards = 11;
 
+// What the fixture built is there: stops the run otherwise.
+template <class T> T* Must(T* p) {
+    if (p == nullptr) {
+        std::abort();
+    }
+    return p;
+}
+
 constexpr int32_t Mask(int layer) { return static_cast<int32_t>(1u << layer); }
 
 // A template built by a function: enough for stakes, debris and events.
@@ -88,7 +96,9 @@ struct Monster {
     mv::GameObject* head = nullptr;
     Npc_BodyParts* head_part = nullptr;
     mv::GameObject& object() const { return npc->gameObject(); }
-    mv::RigidBody* Body(mv::GameObject* bone) const { return bone->GetComponent<mv::RigidBody>(); }
+    mv::RigidBody* Body(mv::GameObject* bone) const {
+        return Must(bone->GetComponent<mv::RigidBody>());
+    }
 };
 struct MonsterLook {
     bool agent = true;
@@ -357,13 +367,7 @@ protected:
         return labels;
     }
 
-    // What the fixture built is there: stops the run otherwise.
-    template <class T> static T* Must(T* p) {
-        if (p == nullptr) {
-            std::abort();
-        }
-        return p;
-    }
+    template <class T> static T* Must(T* p) { return combat::Must(p); }
 
     // ---- time
 

@@ -207,13 +207,16 @@ void Stake::OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other) {
     b_StakeLoaded = true;
     ++i_StakeLoadedNum;
     if (!part->GetNpcDeadState()) {
+        // the reward grows with the live monsters on this stake; parts of
+        // the dead ride along for nothing and do not count
+        ++live_pins_;
         if (GameParameter* g = GameParameter::instace) {
             g->i_EarnCoin += kCoinsPerPin;
-            if (i_StakeLoadedNum > 1) {
+            if (live_pins_ > 1) {
                 if (GameBarManager* panels = GameBarManager::instance) {
-                    panels->SetKillNotify(i_StakeLoadedNum - 1);
+                    panels->SetKillNotify(live_pins_ - 1);
                 }
-                g->i_EarnCoin += (i_StakeLoadedNum - 1) * kCoinsPerPin;
+                g->i_EarnCoin += (live_pins_ - 1) * kCoinsPerPin;
             }
         }
     }

@@ -76,6 +76,7 @@ protected:
 private:
     void SpawnRicochetFx(const mv::Collision& collision) const;
     bool started_ = false;
+    int32_t live_pins_ = 0; // monsters pinned alive: the reward for the next one
 };
 
 class StakeImpactTriger : public mv::Component {

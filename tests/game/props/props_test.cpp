@@ -1,0 +1,101 @@
+// Jackpot boards, event objects and breakable props.
+#include "../combat_fixture.h"
+
+#include "game/props/destroyable.h"
+#include "game/props/interaction.h"
+
+namespace {
+
+class PropsTest : public CombatFixture {
+protected:
+    // Live objects with the name, anywhere in the scene.
+    int Named(const std::string& name) const {
+        int n = 0;
+        std::function<void(const mv::GameObject*)> visit = [&](const mv::GameObject* o) {
+            n += o->Name() == name && !o->IsDestroyed() ? 1 : 0;
+            for (const mv::GameObject* c : o->Children()) {
+                visit(c);
+            }
+        };
+        for (const mv::GameObject* root : world->Roots()) {
+            visit(root);
+        }
+        return n;
+    }
+    // A template of one empty object.
+    static std::unique_ptr<combat::FnTemplate> Thing(const std::string& name) {
+        return std::make_unique<combat::FnTemplate>(
+            name,
+            [name](mv::World& w, mv::GameObject* parent) { return w.CreateObject(name, parent); });
+    }
+};
+
+TEST_F(PropsTest, JackpotsPayByKindAndABonusHitKeepsTheBoardLit) {
+    struct Case {
+        enum_InteractionType kind;
+        bool bonus;
+        int coins;
+        bool lit;
+    };
+    const Case cases[] = {
+        {JACK_POT_50, false, 50, false},
+        {JACK_POT_50, true, 50, true},
+        {INTER_JACK_POT, false, 0, false},
+        {INTER_JACK_POT, true, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.kind) + (k.bonus ? " bonus" : ""));
+        auto* board =
+            Spawn<Interaction>("Board", [&k](Interaction& i) { i.en_InteractionType = k.kind; });
+        Frame();
+        const int before = game->i_EarnCoin;
+        board->SetActivate(k.bonus);
+        EXPECT_EQ(game->i_EarnCoin - before, k.coins);
+        Frames(30);
+        EXPECT_EQ(board->b_LiteOn, k.lit);
+        world->Destroy(&board->gameObject());
+    }
+}
+
+TEST_F(PropsTest, AnEventObjectSetsOffItsEventOnce) {
+    auto event = Thing("Event");
+    auto* trigger = Spawn<Interaction>("Shrine", [&event](Interaction& i) {
+        i.en_InteractionType = EVENT_SHOW;
+        i.m_Event = event.get();
+    });
+    Frame();
+    const int before = game->i_EarnCoin;
+    trigger->SetActivate(false);
+    trigger->SetActivate(true);
+    Frame();
+    EXPECT_EQ(Named("Event"), 1);
+    EXPECT_EQ(game->i_EarnCoin, before);
+}
+
+TEST_F(PropsTest, ABreakableBreaksOnceIntoDebris) {
+    auto debris = Thing("Debris");
+    auto* crate =
+        Spawn<Destroyable>("Crate", [&debris](Destroyable& d) { d.m_DebrisPref = debris.get(); });
+    crate->transform().SetLocalScale({2, 2, 2});
+    Frame();
+    crate->SetDestroy();
+    crate->SetDestroy(); // a second stake in the same step
+    EXPECT_TRUE(crate->gameObject().IsDestroyed());
+    Frame();
+    EXPECT_EQ(Named("Crate"), 0);
+    ASSERT_EQ(Named("Debris"), 1);
+    EXPECT_EQ(world->Find("Debris")->transform().LocalScale(), (mv::Vec3{2, 2, 2}));
+}
+
+TEST_F(PropsTest, AThrownStakeBreaksTheCrateItHits) {
+    auto debris = Thing("Debris");
+    mv::GameObject* crate = Block("Crate", {0, 1, 3}, {1, 1, 1}, combat::kProps);
+    crate->AddComponent<Destroyable>()->m_DebrisPref = debris.get();
+    Frame();
+    Shoot({0, 1, 0}, {0, 1, 1});
+    Frames(30, 0.02f);
+    EXPECT_EQ(Named("Crate"), 0);
+    EXPECT_EQ(Named("Debris"), 1);
+}
+
+} // namespace

@@ -145,22 +145,31 @@ void Stress100Monsters50Stakes(benchmark::State& state) {
         m->SetMove();
         m->m_NavAgent->SetDestination(spot());
     }
-    std::vector<mv::GameObject*> stakes;
+    auto launch = [&]() {
+        const mv::Vec3 from = spot() + mv::Vec3{0.0f, 1.2f, 0.0f};
+        const mv::Vec3 to = spot() + mv::Vec3{0.0f, 1.0f, 0.0f};
+        mv::GameObject* s =
+            world.Instantiate(*stake, from, mv::Quat::LookRotation(to - from), arena);
+        if (auto* body = s->GetComponent<mv::RigidBody>()) {
+            body->SetVelocity((to - from).Normalized() * 25.0f);
+        }
+        return s->GetComponent<Stake>();
+    };
+    std::vector<Stake*> flying;
+    for (int i = 0; i < 50; ++i) {
+        flying.push_back(launch());
+    }
+    int64_t thrown = 50;
     for (auto _ : state) {
         state.PauseTiming();
-        for (mv::GameObject* s : stakes) {
-            world.Destroy(s);
-        }
-        stakes.clear();
-        for (int i = 0; i < 50; ++i) {
-            const mv::Vec3 from = spot() + mv::Vec3{0.0f, 1.2f, 0.0f};
-            const mv::Vec3 to = spot() + mv::Vec3{0.0f, 1.0f, 0.0f};
-            mv::GameObject* s =
-                world.Instantiate(*stake, from, mv::Quat::LookRotation(to - from), arena);
-            if (auto* body = s->GetComponent<mv::RigidBody>()) {
-                body->SetVelocity((to - from).Normalized() * 25.0f);
+        // a stake that stuck is taken away and another thrown, as a steady
+        // hail of stakes would keep 50 in the air
+        for (Stake*& s : flying) {
+            if (!s->b_StakeActive) {
+                world.Destroy(&s->gameObject());
+                s = launch();
+                ++thrown;
             }
-            stakes.push_back(s);
         }
         for (Npc_NavMesh* m : monsters) {
             if (m->m_NavAgent != nullptr && m->m_NavAgent->RemainingDistance() < 1.0f) {
@@ -170,6 +179,8 @@ void Stress100Monsters50Stakes(benchmark::State& state) {
         state.ResumeTiming();
         host.Frame(kFrame);
     }
+    state.counters["stakes_thrown_per_frame"] =
+        static_cast<double>(thrown - 50) / static_cast<double>(state.iterations());
 }
 BENCHMARK(Stress100Monsters50Stakes)->Unit(benchmark::kMicrosecond);
 

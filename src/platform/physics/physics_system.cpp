@@ -151,10 +151,9 @@ void PhysicsSystem::Impl::AddBody(RigidBody* b) {
     e->body = b;
     body_index[b] = e.get();
     bodies.push_back(std::move(e));
-    // Colliders below may now belong to it.
-    for (auto& c : colliders) {
-        c->dirty = true;
-    }
+    // Colliders below that now belong to it are found by the next Sync, which
+    // compares every collider's owner: marking them all here would rebuild
+    // every body in the world for each stake thrown.
     structure_dirty = true;
 }
 

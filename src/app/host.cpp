@@ -105,8 +105,11 @@ Status GameHost::Start(const HostOptions& options) {
     physics_ = std::make_unique<PhysicsSystem>(world, physics_settings);
     nav_ = std::make_unique<NavSystem>(world);
     InstallMainCameraProjector(world);
-    if (Status s = world.LoadSceneNow(0); !s) {
-        return Status::Error("scene 0: " + s.message());
+    if (options.first_scene >= 0) {
+        if (Status s = world.LoadSceneNow(options.first_scene); !s) {
+            return Status::Error("scene " + std::to_string(options.first_scene) + ": " +
+                                 s.message());
+        }
     }
     return Status::Ok();
 }

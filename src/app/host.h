@@ -28,6 +28,8 @@ struct HostOptions {
     std::string content_dir; // "" for the built-in content directory
     int width = 1280;
     int height = 720;
+    // The scene loaded at start, by build index; < 0 for none yet.
+    int first_scene = 0;
     // Hears every log line from the world's creation on (start-up errors too).
     std::function<void(const LogLine&)> log_sink;
 };

@@ -5,6 +5,7 @@
 #include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
+#include "game/player/heading.h"
 #include "game/player/player_navmesh.h"
 #include "game/player/stake.h"
 #include "platform/core/random.h"
@@ -114,14 +115,7 @@ void Npc_NavMesh::SetMove() {
 }
 
 void Npc_NavMesh::RotateTowards(mv::Vec3 v_Target) {
-    mv::Vec3 direction = v_Target - transform().Position();
-    direction.y = 0.0f;
-    if (direction.Length() < 1e-6f) {
-        return;
-    }
-    const mv::Quat look = mv::Quat::LookRotation(direction.Normalized());
-    const float t = std::clamp(world().DeltaTime() * f_RotToTargetSpeed, 0.0f, 1.0f);
-    transform().SetRotation(mv::Slerp(transform().Rotation(), look, t));
+    TurnHeadingToward(transform(), v_Target, world().DeltaTime(), f_RotToTargetSpeed);
 }
 
 void Npc_NavMesh::FootStepTick() {

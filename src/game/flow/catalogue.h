@@ -11,8 +11,9 @@
 class Player_NavMesh;
 class Waypoint_Union;
 
-// The ordered list of level templates. Index 0 is a new profile's first
-// level; after the first win the levels cycle through 1 to N-1.
+// The ordered list of level templates. A new profile starts at index 1 (its
+// saved next level), so index 0 plays only for a profile pointed at it; after
+// a win the levels cycle through 1 to N-1.
 class PlayGroundHandler : public mv::Component {
 public:
     static PlayGroundHandler* instace;

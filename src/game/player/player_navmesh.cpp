@@ -3,6 +3,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/enemies/npc_navmesh.h"
 #include "game/flow/game_parameter.h"
+#include "game/player/heading.h"
 #include "game/player/stake.h"
 #include "game/player/waypoint.h"
 #include "game/screens/game_bar_manager.h"
@@ -210,14 +211,7 @@ void Player_NavMesh::MoveToward(mv::Vec3 position) {
 }
 
 void Player_NavMesh::RotateTowards(mv::Vec3 target) {
-    mv::Vec3 direction = target - transform().Position();
-    direction.y = 0.0f;
-    if (direction.Length() < 1e-6f) {
-        return;
-    }
-    const mv::Quat look = mv::Quat::LookRotation(direction.Normalized());
-    const float t = std::clamp(world().DeltaTime() * f_RotToTargetSpeed, 0.0f, 1.0f);
-    transform().SetRotation(mv::Slerp(transform().Rotation(), look, t));
+    TurnHeadingToward(transform(), target, world().DeltaTime(), f_RotToTargetSpeed);
 }
 
 void Player_NavMesh::CompliteDeath() {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr float kFadeRate = 5.0f;   // the flash fades back in 1/5 s
 constexpr float kFlashHold = -0.1f; // fade progress at a hit: white holds for 0.02 s
-constexpr int32_t kReportedBonusHits = 5;
 const mv::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const mv::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 

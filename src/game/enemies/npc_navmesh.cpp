@@ -138,6 +138,29 @@ void Npc_NavMesh::AngryGrowl() {
     }
 }
 
+void Npc_NavMesh::RecoverSpeed(float t) {
+    if (m_NavAgent != nullptr) {
+        const float speed = m_NavAgent->Speed();
+        m_NavAgent->SetSpeed(speed + (f_WalkSpeed - speed) * std::min(t, 1.0f));
+    }
+}
+
+void Npc_NavMesh::StandStill() {
+    if (m_NavAgent != nullptr) {
+        m_NavAgent->SetStopped(true);
+        m_NavAgent->SetSpeed(0.0f);
+    }
+}
+
+void Npc_NavMesh::LeaveCount() {
+    if (b_InList) {
+        if (Player_NavMesh* p = Player_NavMesh::instace) {
+            p->i_NpcAroundCount -= 1;
+        }
+        b_InList = false;
+    }
+}
+
 void Npc_NavMesh::Walk() {
     const float now = world().GameTime();
     const float dt = world().DeltaTime();
@@ -145,21 +168,14 @@ void Npc_NavMesh::Walk() {
     f_ToTargetDist = mv::Distance(v_CurrentTarget, transform().Position());
     if (f_ToTargetDist <= f_TargetDistBreak) {
         en_NpcNavMeshState = NPC_NAVMESH_ATTACK;
-        if (m_NavAgent != nullptr) {
-            m_NavAgent->SetStopped(true);
-            m_NavAgent->SetSpeed(0.0f);
-        }
+        StandStill();
         if (m_AnimationHandler != nullptr) {
             m_AnimationHandler->SetAnimationTrigger(mv::Rand().Range(2) == 1 ? "t_Attack_01"
                                                                              : "t_Attack_02");
         }
         f_TimeEvent = now + kAttackTime;
     }
-    if (m_NavAgent != nullptr) {
-        const float t = std::min(dt * (b_Boss ? kBossRecovery : 1.0f), 1.0f);
-        const float speed = m_NavAgent->Speed();
-        m_NavAgent->SetSpeed(speed + (f_WalkSpeed - speed) * t);
-    }
+    RecoverSpeed(dt * (b_Boss ? kBossRecovery : 1.0f));
     RotateTowards(v_CurrentTarget);
     if (b_PlayStepSound) {
         FootStepTick();
@@ -168,11 +184,7 @@ void Npc_NavMesh::Walk() {
 }
 
 void Npc_NavMesh::WalkBack() {
-    const float dt = world().DeltaTime();
-    if (m_NavAgent != nullptr) {
-        const float speed = m_NavAgent->Speed();
-        m_NavAgent->SetSpeed(speed + (f_WalkSpeed - speed) * std::min(dt, 1.0f));
-    }
+    RecoverSpeed(world().DeltaTime());
     RotateTowards(v_SatrtPosition);
     if (b_PlayStepSound) {
         FootStepTick();
@@ -180,10 +192,7 @@ void Npc_NavMesh::WalkBack() {
     f_ToTargetDist = mv::Distance(v_SatrtPosition, transform().Position());
     if (f_ToTargetDist <= f_TargetDistBreak) {
         en_NpcNavMeshState = NPC_NAVMESH_DISABLE;
-        if (m_NavAgent != nullptr) {
-            m_NavAgent->SetStopped(true);
-            m_NavAgent->SetSpeed(0.0f);
-        }
+        StandStill();
         if (m_AnimationHandler != nullptr) {
             m_AnimationHandler->SetAnimationTrigger("t_Idle_01");
         }
@@ -305,12 +314,7 @@ void Npc_NavMesh::EnableRagDollForDead() {
     if (m_AnimationHandler != nullptr) {
         m_AnimationHandler->StopAnimation(true);
     }
-    if (b_InList) {
-        if (Player_NavMesh* p = Player_NavMesh::instace) {
-            p->i_NpcAroundCount -= 1;
-        }
-        b_InList = false;
-    }
+    LeaveCount();
     RagdollHandler* ragdoll =
         m_RagdollHandler != nullptr ? m_RagdollHandler->GetComponent<RagdollHandler>() : nullptr;
     if (ragdoll == nullptr) {
@@ -332,12 +336,7 @@ void Npc_NavMesh::SetDeath() {
     if (bDead) {
         return;
     }
-    if (b_InList) {
-        if (Player_NavMesh* p = Player_NavMesh::instace) {
-            p->i_NpcAroundCount -= 1;
-        }
-        b_InList = false;
-    }
+    LeaveCount();
     bDead = true;
     en_NpcNavMeshState = NPC_NAVMESH_DEADH;
 }

@@ -87,5 +87,10 @@ private:
     void AngryGrowl();
     void Walk();
     void WalkBack();
+    // Agent speed toward f_WalkSpeed by the fraction t (clamped to 1).
+    void RecoverSpeed(float t);
+    void StandStill();
+    // A counted monster takes itself off the player's battle count, once.
+    void LeaveCount();
     mv::Vec3 PlayerPosition() const;
 };

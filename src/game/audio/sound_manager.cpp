@@ -25,11 +25,7 @@ void PlayOn(std::vector<mv::AudioSource*>& channels, int32_t count, int32_t* ind
         return;
     }
     if (mv::AudioSource* channel = channels[static_cast<size_t>(*index)]) {
-        channel->Stop();
-        channel->SetClip(clip);
-        channel->SetVolume(volume);
-        channel->SetPitch(pitch);
-        channel->Play();
+        channel->Replay(clip, volume, pitch);
     }
     *index = *index + 1 == count ? 0 : *index + 1;
 }

@@ -100,13 +100,9 @@ void PlayOnSource(mv::AudioSource* source, const std::string& clip) {
     if (source == nullptr) {
         return;
     }
-    source->Stop();
-    if (const GameParameter* g = GameParameter::instace) {
-        source->SetVolume(g->fSoundVolume);
-    }
-    source->SetClip(clip);
-    source->SetPitch(1.0f + mv::Rand().Range(-0.1f, 0.1f));
-    source->Play();
+    const GameParameter* g = GameParameter::instace;
+    source->Replay(clip, g != nullptr ? g->fSoundVolume : source->volume,
+                   1.0f + mv::Rand().Range(-0.1f, 0.1f));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mv {
 
@@ -22,6 +23,14 @@ void AudioSource::Play() {
     }
     playing_ = true;
     ++plays_;
+}
+
+void AudioSource::Replay(std::string new_clip, float new_volume, float new_pitch) {
+    Stop();
+    SetClip(std::move(new_clip));
+    SetVolume(new_volume);
+    SetPitch(new_pitch);
+    Play();
 }
 
 void AudioSource::OnStart() {

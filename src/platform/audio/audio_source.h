@@ -29,6 +29,8 @@ public:
     void SetLoop(bool l) { loop = l; }
     // Starts the clip from its beginning; nothing without a clip.
     void Play();
+    // Stops what plays, takes clip, volume and pitch, and plays it from the start.
+    void Replay(std::string new_clip, float new_volume, float new_pitch);
     void Pause() { playing_ = false; }
     void Stop() { playing_ = false; }
     bool IsPlaying() const { return playing_; }

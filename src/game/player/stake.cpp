@@ -21,10 +21,6 @@ constexpr float kRestSpeed = 0.2f;        // units per second: a stake this slow
 constexpr float kFallenHeight = -50.0f;   // local height: a stake this low fell out of the level
 constexpr int32_t kCoinsPerPin = 10;
 
-bool InMask(int32_t mask, int layer) {
-    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer & 1u) != 0;
-}
-
 } // namespace
 
 // ---- StakeThrower
@@ -142,7 +138,7 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
     }
     mv::GameObject& other = *collision.game_object;
     const int layer = other.Layer();
-    if (InMask(lm_Land, layer)) {
+    if (lm_Land.Has(layer)) {
         if (b_StakeLoaded) {
             SpawnRicochetFx(collision);
             SetPin();
@@ -160,12 +156,12 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
             SpawnRicochetFx(collision);
         }
     }
-    if (InMask(lm_Obstacle, layer)) {
+    if (lm_Obstacle.Has(layer)) {
         if (Destroyable* prop = other.GetComponent<Destroyable>()) {
             prop->SetDestroy();
         }
     }
-    if (InMask(lm_Interaction, layer)) {
+    if (lm_Interaction.Has(layer)) {
         Interaction* board = other.GetComponent<Interaction>();
         if (b_StakeLoaded) {
             SetPin();

@@ -9,6 +9,7 @@
 
 #include "game/audio/sound_manager.h"
 #include "platform/core/class_info.h"
+#include "platform/core/layers.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 #include "platform/physics/collider.h"
@@ -42,9 +43,9 @@ public:
     bool b_StakeLoaded = false;                          // carries a body part, or stuck in a board
     int32_t i_StakeLoadedNum = 0;                        // body parts pinned onto it
     std::vector<StakeImpactTriger*> m_StakeImpactTriger; // the pin slots, in order
-    int32_t lm_Land = 0;                                 // layer mask: level geometry
-    int32_t lm_Obstacle = 0;                             // layer mask: breakable props
-    int32_t lm_Interaction = 0;                          // layer mask: interactive objects
+    mv::LayerSet lm_Land;                                // level geometry
+    mv::LayerSet lm_Obstacle;                            // breakable props
+    mv::LayerSet lm_Interaction;                         // interactive objects
     const mv::Template* m_RicochetFx = nullptr;
     bool b_Hide = false;
     bool b_Velosity = true;  // the slow-or-fallen check is still armed

@@ -454,6 +454,7 @@ private:
             }
             return Status::Ok();
         }
+        case FieldKind::Layers: return Layers(info, j, where, &out->layers);
         case FieldKind::TemplateRef: {
             if (j.is_null()) {
                 return Status::Ok();
@@ -495,6 +496,34 @@ private:
             return Error(where, "int " + j.dump() + " is out of range");
         }
         out->i = j.get<int32_t>();
+        return Status::Ok();
+    }
+
+    // A layer mask: a list of layer names from project.json. A number is
+    // refused, since it silently changes meaning when the layers are reordered.
+    Status Layers(const FieldInfo& info, const json& j, const std::string& where,
+                  LayerMask* out) const {
+        if (!j.is_array()) {
+            return Error(where,
+                         "layer mask " + Quoted(info.name) +
+                             " takes a list of layer names, e.g. [\"Level\", \"Npc\"], got " +
+                             Describe(j));
+        }
+        LayerMask mask = 0;
+        for (size_t i = 0; i < j.size(); ++i) {
+            const std::string at = where + "/" + std::to_string(i);
+            if (!j[i].is_string()) {
+                return Error(at, "layer mask " + Quoted(info.name) + " takes layer names, got " +
+                                     Describe(j[i]));
+            }
+            const int layer = lib_.LayerIndex(j[i].get<std::string>());
+            if (layer < 0) {
+                return Error(at, "unknown layer " + Quoted(j[i].get<std::string>()) +
+                                     " (layers are declared in project.json)");
+            }
+            mask |= LayerMask{1} << static_cast<unsigned>(layer);
+        }
+        *out = mask;
         return Status::Ok();
     }
 
@@ -571,6 +600,7 @@ FieldValue Resolve(const ProtoValue& p, const FieldInfo& info,
     v.v = p.v;
     v.color = p.color;
     v.q = p.q;
+    v.layers = p.layers;
     v.templ = p.templ;
     v.asset = p.asset;
     if (p.ref >= 0) {

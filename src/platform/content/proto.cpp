@@ -442,6 +442,7 @@ private:
             }
             return Status::Ok();
         }
+        case FieldKind::Layers: return Layers(info, j, where, &out->layers);
         case FieldKind::TemplateRef: {
             if (j.is_null()) {
                 return Status::Ok();
@@ -477,6 +478,34 @@ private:
         const auto lo = static_cast<int64_t>(std::max(info.min, double{INT32_MIN}));
         const auto hi = static_cast<int64_t>(std::min(info.max, double{INT32_MAX}));
         return JsonAt(file_, where, j).Int(lo, hi, &out->i);
+    }
+
+    // A layer mask: a list of layer names from project.json. A number is
+    // refused, since it silently changes meaning when the layers are reordered.
+    Status Layers(const FieldInfo& info, const json& j, const std::string& where,
+                  LayerMask* out) const {
+        if (!j.is_array()) {
+            return Error(where,
+                         "layer mask " + Quoted(info.name) +
+                             " takes a list of layer names, e.g. [\"Level\", \"Npc\"], got " +
+                             Describe(j));
+        }
+        LayerMask mask = 0;
+        for (size_t i = 0; i < j.size(); ++i) {
+            const std::string at = where + "/" + std::to_string(i);
+            if (!j[i].is_string()) {
+                return Error(at, "layer mask " + Quoted(info.name) + " takes layer names, got " +
+                                     Describe(j[i]));
+            }
+            const int layer = lib_.LayerIndex(j[i].get<std::string>());
+            if (layer < 0) {
+                return Error(at, "unknown layer " + Quoted(j[i].get<std::string>()) +
+                                     " (layers are declared in project.json)");
+            }
+            mask |= LayerMask{1} << static_cast<unsigned>(layer);
+        }
+        *out = mask;
+        return Status::Ok();
     }
 
     void ComputeSubtrees() {
@@ -552,6 +581,7 @@ FieldValue Resolve(const ProtoValue& p, const FieldInfo& info,
     v.v = p.v;
     v.color = p.color;
     v.q = p.q;
+    v.layers = p.layers;
     v.templ = p.templ;
     v.asset = p.asset;
     if (p.ref >= 0) {

@@ -89,6 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
                   kT,
                   "templates/t.json: /components/0/fields/v_Offset: expected a list of 3 numbers, "
                   "got a list"},
+        ErrorCase{"rawLayerMask",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"lm_Hit": 8}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/lm_Hit: layer mask \"lm_Hit\" takes a "
+                  "list of layer names, e.g. [\"Level\", \"Npc\"], got number 8"},
+        ErrorCase{"rawLayerInMask",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"lm_Hit": ["UI", 2]}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/lm_Hit/1: layer mask \"lm_Hit\" takes "
+                  "layer names, got number 2"},
+        ErrorCase{"unknownLayerInMask",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"lm_Hit": ["Land"]}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/lm_Hit/0: unknown layer \"Land\" "
+                  "(layers are declared in project.json)"},
         ErrorCase{"unknownEnumName",
                   {{kT, R"({"components": [{"type": "Probe", "fields": {"en_Mood": "SAD"}}]})"}},
                   kT,

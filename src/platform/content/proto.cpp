@@ -488,14 +488,14 @@ private:
             return Error(where,
                          "layer mask " + Quoted(info.name) +
                              " takes a list of layer names, e.g. [\"Level\", \"Npc\"], got " +
-                             Describe(j));
+                             DescribeJson(j));
         }
         LayerMask mask = 0;
         for (size_t i = 0; i < j.size(); ++i) {
             const std::string at = where + "/" + std::to_string(i);
             if (!j[i].is_string()) {
                 return Error(at, "layer mask " + Quoted(info.name) + " takes layer names, got " +
-                                     Describe(j[i]));
+                                     DescribeJson(j[i]));
             }
             const int layer = lib_.LayerIndex(j[i].get<std::string>());
             if (layer < 0) {

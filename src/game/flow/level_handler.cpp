@@ -64,6 +64,7 @@ void LevelHandler::Describe(mv::ClassBuilder<LevelHandler>& c) {
 
 void LevelHandler::OnCreate() {
     instace = this;
+    aim_layers_ = {world().MaskOf({"HitSphere"})};
     if (b_ZeroAmbientLight) {
         world().SetAmbientLight({0.0f, 0.0f, 0.0f, 0.0f});
     }
@@ -301,13 +302,12 @@ bool LevelHandler::CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point) 
     if (camera == nullptr) {
         return false;
     }
-    const int layer = world().LayerIndex("HitSphere");
-    if (layer < 0) {
+    if (aim_layers_.mask == 0) {
         return false;
     }
     mv::RaycastHit hit;
-    const mv::LayerMask mask = mv::LayerMask{1} << static_cast<unsigned>(layer);
-    if (!mv::physics::Raycast(world(), camera->ScreenPointToRay(pixel), max_distance, mask, &hit)) {
+    if (!mv::physics::Raycast(world(), camera->ScreenPointToRay(pixel), max_distance,
+                              aim_layers_.mask, &hit)) {
         return false;
     }
     *point = hit.point;

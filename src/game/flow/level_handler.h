@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/class_info.h"
+#include "platform/core/layers.h"
 #include "platform/core/math.h"
 
 #include <string>
@@ -78,6 +79,7 @@ private:
     // Wallet, keys and the working record into the store.
     static void SaveWallet();
     bool b_WinApplied = false; // SetWinResult has run for the loaded level
+    mv::LayerSet aim_layers_;  // "HitSphere", from the project's layer table at creation
     int load_count_ = 0;
     // The state at the end of this handler's last frame: a start control's
     // LEVEL_START is taken up on the frame after the one it was set in.

@@ -21,10 +21,6 @@ constexpr float kRestSpeed = 0.2f;        // units per second: a stake this slow
 constexpr float kFallenHeight = -50.0f;   // local height: a stake this low fell out of the level
 constexpr int32_t kCoinsPerPin = 10;
 
-bool InMask(int32_t mask, int layer) {
-    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer & 1u) != 0;
-}
-
 } // namespace
 
 // ---- StakeThrower
@@ -142,7 +138,7 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
     }
     mv::GameObject& other = *collision.game_object;
     const int layer = other.Layer();
-    if (InMask(lm_Land, layer)) {
+    if (lm_Land.Has(layer)) {
         if (b_StakeLoaded) {
             SpawnRicochetFx(collision);
             SetPin();
@@ -160,12 +156,12 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
             SpawnRicochetFx(collision);
         }
     }
-    if (InMask(lm_Obstacle, layer)) {
+    if (lm_Obstacle.Has(layer)) {
         if (Destroyable* prop = other.GetComponent<Destroyable>()) {
             prop->SetDestroy();
         }
     }
-    if (InMask(lm_Interaction, layer)) {
+    if (lm_Interaction.Has(layer)) {
         Interaction* board = other.GetComponent<Interaction>();
         if (b_StakeLoaded) {
             SetPin();
@@ -196,10 +192,18 @@ void Stake::OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other) {
     if (part == nullptr || part->GetCurentNpc() == nullptr) {
         return; // a captive child's bone carries the tag but no monster
     }
+    // One slot per monster: the other bones of a monster the stake already
+    // carries hang from it and must not fill the slots meant for the ones
+    // behind it.
+    const mv::GameObject* monster = part->GetCurentNpc();
+    if (std::find(riders_.begin(), riders_.end(), monster) != riders_.end()) {
+        return;
+    }
     // slots fill from the last one backward; a boss takes any free slot
     if (slot.i_ListId != GetLastFreeImpactTrigger() && !part->GetNpcBossState()) {
         return;
     }
+    riders_.push_back(monster);
     slot.b_Enable = false;
     if (slot.m_BoxCollider != nullptr) {
         slot.m_BoxCollider->SetEnabled(false);
@@ -255,6 +259,10 @@ bool Stake::Trace(mv::World& world, mv::TraceBlock& block) {
         entry.Set("state", s->b_StakeActive ? "flying" : (s->b_StakeLoaded ? "loaded" : "pinned"));
         entry.Set("i_RicochetCount", s->i_RicochetCount);
         entry.Set("i_StakeLoadedNum", s->i_StakeLoadedNum);
+        entry.Set("live_pins", s->live_pins_);
+        entry.Set("speed",
+                  s->m_PhysicsBody != nullptr ? s->m_PhysicsBody->Velocity().Length() : 0.0f);
+        entry.Set("scale", s->transform().LocalScale().x);
     }
     return true;
 }

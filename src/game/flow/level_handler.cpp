@@ -285,11 +285,12 @@ void LevelHandler::Play() {
                 b_Tap = false;
                 // a release over nothing within reach fires nothing
                 mv::Vec3 point{};
-                if (CastAim(input.PointerPosition(), kShotReach, &point)) {
+                mv::Ray view;
+                if (CastAim(input.PointerPosition(), kShotReach, &point, &view)) {
                     v_ShotPoint = point;
                     ++i_Shots;
                     if (player != nullptr) {
-                        player->TakeShot(point);
+                        player->TakeShot(point, &view);
                     }
                 }
             }
@@ -297,7 +298,7 @@ void LevelHandler::Play() {
     }
 }
 
-bool LevelHandler::CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point) {
+bool LevelHandler::CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point, mv::Ray* view) {
     const mv::Camera* camera = mv::Camera::Main(world());
     if (camera == nullptr) {
         return false;
@@ -306,11 +307,14 @@ bool LevelHandler::CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point) 
         return false;
     }
     mv::RaycastHit hit;
-    if (!mv::physics::Raycast(world(), camera->ScreenPointToRay(pixel), max_distance,
-                              aim_layers_.mask, &hit)) {
+    const mv::Ray ray = camera->ScreenPointToRay(pixel);
+    if (!mv::physics::Raycast(world(), ray, max_distance, aim_layers_.mask, &hit)) {
         return false;
     }
     *point = hit.point;
+    if (view != nullptr) {
+        *view = ray;
+    }
     return true;
 }
 

@@ -73,7 +73,8 @@ private:
     void Play();
     // A ray from the main camera through a screen pixel against the
     // "HitSphere" layer; max_distance in units, < 0 for no limit.
-    bool CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point);
+    // view, when given, gets the ray.
+    bool CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point, mv::Ray* view = nullptr);
     // The level counters reset, the level at i_CurentLevel loaded, the start panel.
     void LeaveLevel();
     // Wallet, keys and the working record into the store.

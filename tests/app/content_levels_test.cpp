@@ -226,8 +226,11 @@ TEST_F(ContentLevelsTest, ATapOnTheTrunkOfAMonsterInFrontHitsIt) {
     ASSERT_FALSE(monsters.empty());
     Npc_NavMesh& npc = *monsters.front();
     Player_NavMesh& player = *ground->m_Player_NavMesh;
-    LevelHandler::instace->en_LevelHandlerState = LEVEL_PLAY;
-    Step();
+    // the start tap
+    game.world.GetInput().Push({PointerAction::Press, {10.0f, 10.0f}});
+    game.world.GetInput().Push({PointerAction::Release, {10.0f, 10.0f}});
+    Step(3);
+    ASSERT_EQ(LevelHandler::instace->en_LevelHandlerState, LEVEL_PLAY);
     for (const float ahead : {npc.f_TargetDistBreak, 1.0f, 0.8f, 2.0f, 4.0f}) {
         SCOPED_TRACE("ahead " + std::to_string(ahead));
         npc.f_LifePoint = 200.0f; // a hit never kills, so the body stays put

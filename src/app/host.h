@@ -4,6 +4,8 @@
 // start the game through it, so they all run the same engine.
 #pragma once
 
+#include "platform/ads/ads.h"
+#include "platform/ads/ads_settings.h"
 #include "platform/anim/anim.h"
 #include "platform/content/content.h"
 #include "platform/core/status.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,6 +50,7 @@ public:
     Status Start(const HostOptions& options);
     World& GetWorld() { return *world_; }
     ContentLibrary& Content() { return *content_; }
+    IEngineAds* AdsSdk() { return ads_.get(); }
     // Runs one frame of frame_time seconds.
     void Frame(float frame_time) { world_->Frame(frame_time); }
     // OnQuit for every component (once).
@@ -62,6 +66,8 @@ private:
     std::unique_ptr<MaterialLibrary> materials_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<NavSystem> nav_;
+    std::unique_ptr<IEngineAds> ads_;
+    std::map<std::string, std::unique_ptr<AdsSettings>> ads_settings_;
 };
 
 } // namespace mv

@@ -1,5 +1,6 @@
 #include "game/register.h"
 
+#include "game/ads/ads_handler.h"
 #include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
 #include "game/enemies/npc_navmesh.h"
@@ -58,6 +59,9 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<RagdollHandler>("RagdollHandler");
     registry.Register<RagdollHider>("RagdollHider");
     registry.Register<Interaction>("Interaction");
+
+    // advertising: the ad front
+    registry.Register<AdsHandler>("AdsHandler");
     registry.Register<Destroyable>("Destroyable");
 
     // the in-level screen and the result screens

@@ -97,6 +97,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
+    registry.AddTraceSource("ads", &AdsHandler::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
     registry.AddTraceSource("Player_NavMesh", &Player_NavMesh::Trace);
     registry.AddTraceSource("Npc_NavMesh", &Npc_NavMesh::Trace);

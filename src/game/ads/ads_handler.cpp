@@ -84,6 +84,22 @@ void AdsHandler::ResetStatics() {
     RewardedAdFront::instace = nullptr;
 }
 
+bool AdsHandler::Trace(mv::World& world, mv::TraceBlock& block) {
+    const AdsHandler* a = instace;
+    if (a == nullptr) {
+        return false;
+    }
+    const mv::IAds* sdk = Sdk();
+    const bool fullscreen = sdk != nullptr && sdk->FullScreenShowing();
+    block.Set("enabled", GameParameter::instace != nullptr && GameParameter::instace->b_AdsEnable);
+    block.Set("fullscreen", fullscreen);
+    block.Set("banner_shown", sdk != nullptr && sdk->ViewShowing(a->BannerAdUnitId));
+    block.Set("time_scale", world.TimeScale());
+    block.Set("en_RewardedState", static_cast<int>(a->en_RewardedState));
+    block.Set("en_RewardedWatchLocation", WatchLocationName(a->en_RewardedWatchLocation));
+    return true;
+}
+
 void AdsHandler::OnCreate() {
     // A later copy (the first scene entered again) gives way to the first.
     if (b_AdsHandlerCreated) {

@@ -23,6 +23,7 @@
 #include "platform/ads/ads_settings.h"
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
+#include "platform/core/trace.h"
 
 #include <cstdint>
 #include <string>
@@ -65,13 +66,15 @@ public:
     bool b_ShowInterstitialDelay = false;
     float f_InterstitialDelay = 0.0f; // game seconds before which no paced interstitial shows
     float f_RewardedDelay = 60.0f;
-    enum_RewardedWatchLocation en_RewardedWatchLocation = ignore;
+    // en_RewardedWatchLocation: the latest request's placement (RewardedAdFront)
     // The platform whose units the settings give: "android", "ios", or
     // anything else (the desktop), which keeps the placeholder unit names.
     std::string s_Platform = "desktop";
 
     static void Describe(mv::ClassBuilder<AdsHandler>& c);
     static void ResetStatics();
+    // The trace's "ads" block: what is on screen and the request state.
+    static bool Trace(mv::World& world, mv::TraceBlock& block);
 
     // RewardedAdFront: a reward button's request.
     void ShowRewardedAd(enum_RewardedWatchLocation location) override;

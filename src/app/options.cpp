@@ -21,7 +21,7 @@ Status Bad(const std::string& option, const std::string& value, const std::strin
 const char* RunUsage() {
     return "usage: marrowvale [--headless] [--frames N | --seconds S] [--fps N] [--seed N]\n"
            "                  [--data-dir DIR] [--content DIR] [--size WxH]\n"
-           "                  [--script FILE | --autoplay] [--trace FILE]\n"
+           "                  [--script FILE | --autoplay] [--trace FILE] [--record-audio FILE]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
            "       marrowvale prefs set [--data-dir DIR] KEY int|float|text VALUE\n";
 }
@@ -42,9 +42,9 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             o.help = true;
             continue;
         }
-        static const char* const kValued[] = {"--fps",  "--frames",   "--seconds",
-                                              "--seed", "--data-dir", "--content",
-                                              "--size", "--script",   "--trace"};
+        static const char* const kValued[] = {
+            "--fps",     "--frames", "--seconds", "--seed",  "--data-dir",
+            "--content", "--size",   "--script",  "--trace", "--record-audio"};
         bool valued = false;
         for (const char* v : kValued) {
             valued = valued || a == v;
@@ -89,6 +89,8 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             o.script = v;
         } else if (a == "--trace") {
             o.trace = v;
+        } else if (a == "--record-audio") {
+            o.record_audio = v;
         }
     }
     if (o.autoplay && !o.script.empty()) {

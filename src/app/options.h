@@ -19,9 +19,10 @@ struct RunOptions {
     std::string content_dir; // "" for the built-in content directory
     int width = 1280;        // screen size in pixels
     int height = 720;
-    std::string script;    // timed input, "" for none
-    std::string trace;     // JSON Lines trace, "" for none
-    bool autoplay = false; // the bot plays every catalogue level, then the run ends
+    std::string script;       // timed input, "" for none
+    std::string trace;        // JSON Lines trace, "" for none
+    std::string record_audio; // WAV file of what the game sounds like, "" for none
+    bool autoplay = false;    // the bot plays every catalogue level, then the run ends
     bool help = false;
 };
 

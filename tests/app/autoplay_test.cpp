@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -60,6 +61,30 @@ TEST_F(AutoplayTest, TheBotWinsEveryLevelOfANewProfileInARow) {
                              " levels in a row"),
               std::string::npos);
 }
+
+// The bot wins at a low, the usual and a high frame rate, and somewhere in
+// the catalogue it skewers two live monsters on one stake.
+class AutoplayFpsTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayFpsTest, TheBotWinsEveryLevelAndLandsAMultipleKill) {
+    options.autoplay = true;
+    options.fps = GetParam();
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();
+    const Story story = Read();
+    EXPECT_TRUE(story.lost.empty());
+    EXPECT_GE(story.won.size(), 3u);
+    int most_on_one_stake = 0;
+    for (const json& frame : Trace(true)) {
+        if (frame.contains("Stake")) {
+            for (const json& stake : frame["Stake"]["stakes"]) {
+                most_on_one_stake = std::max(most_on_one_stake, stake["live_pins"].get<int>());
+            }
+        }
+    }
+    EXPECT_GE(most_on_one_stake, 2) << "no stake carried two live monsters";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, AutoplayFpsTest, ::testing::Values(30, 60, 144));
 
 TEST_F(AutoplayTest, FromTheFirstTemplateTheBotWinsTheWholeCatalogue) {
     {

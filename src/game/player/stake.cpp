@@ -192,10 +192,18 @@ void Stake::OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other) {
     if (part == nullptr || part->GetCurentNpc() == nullptr) {
         return; // a captive child's bone carries the tag but no monster
     }
+    // One slot per monster: the other bones of a monster the stake already
+    // carries hang from it and must not fill the slots meant for the ones
+    // behind it.
+    const mv::GameObject* monster = part->GetCurentNpc();
+    if (std::find(riders_.begin(), riders_.end(), monster) != riders_.end()) {
+        return;
+    }
     // slots fill from the last one backward; a boss takes any free slot
     if (slot.i_ListId != GetLastFreeImpactTrigger() && !part->GetNpcBossState()) {
         return;
     }
+    riders_.push_back(monster);
     slot.b_Enable = false;
     if (slot.m_BoxCollider != nullptr) {
         slot.m_BoxCollider->SetEnabled(false);
@@ -251,6 +259,10 @@ bool Stake::Trace(mv::World& world, mv::TraceBlock& block) {
         entry.Set("state", s->b_StakeActive ? "flying" : (s->b_StakeLoaded ? "loaded" : "pinned"));
         entry.Set("i_RicochetCount", s->i_RicochetCount);
         entry.Set("i_StakeLoadedNum", s->i_StakeLoadedNum);
+        entry.Set("live_pins", s->live_pins_);
+        entry.Set("speed",
+                  s->m_PhysicsBody != nullptr ? s->m_PhysicsBody->Velocity().Length() : 0.0f);
+        entry.Set("scale", s->transform().LocalScale().x);
     }
     return true;
 }

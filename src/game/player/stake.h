@@ -2,8 +2,9 @@
 // launches them at the aim point. A stake flies as a rigid body, nose along
 // its path, bounces off level geometry twice and sticks on the third hit,
 // breaks props, lights jackpot boards, and skewers monsters through its pin
-// slots: each body part entering the free slot is pinned and hurt, so one
-// stake can carry several monsters. An empty stuck stake shrinks away.
+// slots: a body part entering the free slot is pinned and hurt, one slot per
+// monster, so one stake can carry up to three monsters (the rest of a body
+// it carries takes no slot). An empty stuck stake shrinks away.
 #pragma once
 
 #include "game/audio/sound_manager.h"
@@ -78,6 +79,8 @@ private:
     void SpawnRicochetFx(const mv::Collision& collision) const;
     bool started_ = false;
     int32_t live_pins_ = 0; // monsters pinned alive: the reward for the next one
+    // the monsters (roots) the stake carries, one slot each; never dereferenced
+    std::vector<const mv::GameObject*> riders_;
 };
 
 class StakeImpactTriger : public mv::Component {

@@ -65,8 +65,11 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
                 return Bad(a, v, "a frame count >= 0");
             }
         } else if (a == "--seconds") {
-            if (!ParseNumber(v, &o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0.0) {
-                return Bad(a, v, "a number of seconds >= 0");
+            // the bound keeps seconds x frame rate a frame count (a million
+            // seconds is eleven days of game time)
+            if (!ParseNumber(v, &o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0.0 ||
+                o.seconds > kMaxRunSeconds) {
+                return Bad(a, v, "a number of seconds from 0 to 1000000");
             }
         } else if (a == "--seed") {
             if (!ParseNumber(v, &o.seed)) {

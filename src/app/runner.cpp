@@ -4,6 +4,7 @@
 #include "app/host.h"
 #include "app/script.h"
 #include "app/trace_writer.h"
+#include "platform/core/file.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
@@ -24,14 +25,12 @@ namespace {
 // Run time is counted in whole frames so scripts and traces line up exactly.
 constexpr double kScriptSlack = 1e-9;
 
+// A script is a regular file of at most 16 MB: a directory is not an empty
+// script, and /dev/zero is not an endless one.
 Status ReadFile(const std::string& option, const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Status::Error(option + ": cannot read \"" + path + "\"");
+    if (Status s = ReadRegularFile(path, kMaxInputFileBytes, text); !s) {
+        return Status::Error(option + ": cannot read \"" + path + "\": it " + s.message());
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *text = buffer.str();
     return Status::Ok();
 }
 

@@ -2,8 +2,7 @@
 #include "platform/content/variant.h"
 
 #include "platform/content/proto.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/json/json_reader.h"
 
 #include <set>
 #include <vector>
@@ -14,21 +13,6 @@ namespace {
 using json = nlohmann::json;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// JSON pointer escaping of one key.
-std::string PointerKey(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 const std::set<std::string>& PlacementKeys() {
     static const std::set<std::string> kKeys = {"tag",      "layer",    "active",
@@ -71,12 +55,12 @@ Status Entry(ProtoEditor& editor, const json& j, const std::string& where, int n
         return Status::Ok();
     }
     if (!j.is_object()) {
-        return editor.Error(where, "expected an object of overrides or null, got " +
-                                       std::string(j.type_name()));
+        return editor.Error(where,
+                            "expected an object of overrides or null, got " + DescribeJson(j));
     }
     json placement = json::object();
     for (const auto& [key, value] : j.items()) {
-        const std::string at = where + "/" + PointerKey(key);
+        const std::string at = where + "/" + JsonPointerKey(key);
         if (PlacementKeys().contains(key)) {
             placement[key] = value;
             continue;
@@ -98,12 +82,12 @@ Status Entry(ProtoEditor& editor, const json& j, const std::string& where, int n
             continue;
         }
         if (!value.is_object()) {
-            return editor.Error(at, "expected an object of fields or null, got " +
-                                        std::string(value.type_name()));
+            return editor.Error(at,
+                                "expected an object of fields or null, got " + DescribeJson(value));
         }
         for (const auto& [field, v] : value.items()) {
             if (Status s =
-                    editor.SetField(node, comp, field, v, at + "/" + PointerKey(field), root);
+                    editor.SetField(node, comp, field, v, at + "/" + JsonPointerKey(field), root);
                 !s) {
                 return s;
             }
@@ -119,7 +103,7 @@ Status Entry(ProtoEditor& editor, const json& j, const std::string& where, int n
         const json& list = j.at(list_key);
         const std::string at = where + "/" + list_key;
         if (!list.is_array()) {
-            return editor.Error(at, "expected a list, got " + std::string(list.type_name()));
+            return editor.Error(at, "expected a list, got " + DescribeJson(list));
         }
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string item = at + "/" + std::to_string(i);
@@ -166,11 +150,10 @@ const std::string& RemovedBy(const ProtoTree& tree, int node) {
 Status ApplyOverrides(ProtoEditor& editor, const json& overrides, const std::string& where,
                       int root) {
     if (!overrides.is_object()) {
-        return editor.Error(where, "expected an object of paths, got " +
-                                       std::string(overrides.type_name()));
+        return editor.Error(where, "expected an object of paths, got " + DescribeJson(overrides));
     }
     for (const auto& [path, entry] : overrides.items()) {
-        const std::string at = where + "/" + PointerKey(path);
+        const std::string at = where + "/" + JsonPointerKey(path);
         const int node = editor.FindBelow(root, path);
         if (node < 0) {
             return editor.Error(at, "the template has no object at path " + Quoted(path));

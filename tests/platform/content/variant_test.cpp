@@ -167,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "(rename the instance itself)"},
         VariantError{"badPlacement", R"({"Arm": {"scale": [1, 2]}})",
                      "templates/v.json: /overrides/Arm/scale: expected a list of 3 numbers, got a "
-                     "list"},
+                     "list of 2"},
         VariantError{"notAnObject", R"(["Arm"])",
-                     "templates/v.json: /overrides: expected an object of paths, got array"}),
+                     "templates/v.json: /overrides: expected an object of paths, got a list of 1"}),
     [](const ::testing::TestParamInfo<VariantError>& p) { return p.param.name; });
 
 } // namespace

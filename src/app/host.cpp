@@ -104,6 +104,7 @@ Status GameHost::Start(const HostOptions& options) {
     }
     physics_ = std::make_unique<PhysicsSystem>(world, physics_settings);
     nav_ = std::make_unique<NavSystem>(world);
+    analytics_ = StartAnalyticsServices(world, options.prefs_file, content_dir);
     InstallMainCameraProjector(world);
     if (options.first_scene >= 0) {
         if (Status s = world.LoadSceneNow(options.first_scene); !s) {

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libsdl2-dev
   libbullet-dev librecast-dev
   libcurl4-openssl-dev python3
+  libopenal-dev libvorbis-dev
 )
 
 missing=()

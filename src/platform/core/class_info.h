@@ -84,6 +84,11 @@ struct FieldInfo {
     std::string wanted_class;
     // For AssetRef: the asset type wanted (its loader is looked up by it).
     std::type_index asset_type = typeid(void);
+    // Numbers a designer tunes (a speed, a mass, a radius) are refused by
+    // the content loader outside [min, max], for ints, floats and each
+    // component of a vector or colour. The default is all of a float.
+    double min = -3.4028234663852886e38;
+    double max = 3.4028234663852886e38;
     std::function<void(Component&, const FieldValue&)> set;
 };
 
@@ -237,6 +242,14 @@ public:
          std::initializer_list<std::pair<const char*, E>> names) {
         Field(name, member);
         return EnumNames(names);
+    }
+
+    // Bounds for the field just described: content outside [lo, hi] fails
+    // to load with the range in the message.
+    ClassBuilder& Range(double lo, double hi) {
+        info_.fields.back().min = lo;
+        info_.fields.back().max = hi;
+        return *this;
     }
 
 private:

@@ -40,7 +40,9 @@ public:
     static void Describe(ClassBuilder<Probe>& c) {
         c.Field("b_Flag", &Probe::b_Flag)
             .Field("i_Count", &Probe::i_Count)
+            .Range(-1000, 1000)
             .Field("f_Speed", &Probe::f_Speed)
+            .Range(0, 50)
             .Field("s_Name", &Probe::s_Name)
             .Field("v_Aim", &Probe::v_Aim)
             .Field("v_Offset", &Probe::v_Offset)

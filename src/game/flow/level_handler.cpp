@@ -354,6 +354,7 @@ void LevelHandler::OnFrame() {
     case LEVEL_START:
         f_EventTime_01 = 0.0f;
         en_LevelHandlerState = LEVEL_PLAY;
+        sfx::PlayMusicList(true);
         str_LevelStatistic::fStartTime = now;
         str_LevelStatistic::fSpendTime = 0.0f;
         Pulse(mv::HapticType::MediumImpact);
@@ -366,6 +367,7 @@ void LevelHandler::OnFrame() {
     case LEVEL_PLAY: Play(); break;
     case LEVEL_COMPLITE:
         if (f_EventTime_01 < now) {
+            sfx::PlayMusicList(false);
             en_LevelHandlerState = g->bTaskComplite ? LEVEL_WIN : LEVEL_FAIL;
         }
         break;

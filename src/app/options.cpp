@@ -23,7 +23,7 @@ const char* RunUsage() {
            "                  [--data-dir DIR] [--content DIR] [--size WxH]\n"
            "                  [--script FILE | --autoplay] [--trace FILE] [--record-audio FILE]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
-           "       marrowvale prefs set [--data-dir DIR] KEY int|float|text VALUE\n"
+           "       marrowvale prefs set [--data-dir DIR] [--force] KEY int|float|text VALUE\n"
            "       marrowvale analytics dump [--data-dir DIR]\n";
 }
 

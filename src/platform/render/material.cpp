@@ -61,11 +61,11 @@ Status MaterialLibrary::Load(const std::string& file, const Material** out) {
                 return Status::Error(file + ": /texture: expected an image name");
             }
             m->texture = value.get<std::string>();
-        } else if (key == "texture_offset") {
+        } else if (key == "texture_offset" || key == "texture_tiling") {
             if (!Numbers(value, 2, 2, v)) {
-                return Status::Error(file + ": /texture_offset: expected [x, y]");
+                return Status::Error(file + ": /" + key + ": expected [x, y]");
             }
-            m->texture_offset = {v[0], v[1]};
+            (key == "texture_offset" ? m->texture_offset : m->texture_tiling) = {v[0], v[1]};
         } else {
             return Status::Error(file + ": /: unknown key \"" + key + "\"");
         }
@@ -102,6 +102,7 @@ Material& MeshRenderer::OwnMaterial() {
             own_->emission = material->emission;
             own_->texture = material->texture;
             own_->texture_offset = material->texture_offset;
+            own_->texture_tiling = material->texture_tiling;
         }
     }
     return *own_;

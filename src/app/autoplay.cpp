@@ -6,6 +6,7 @@
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/player/player_navmesh.h"
+#include "game/player/stake.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
@@ -46,6 +47,20 @@ bool InSight(World& world, Vec3 eye, Vec3 point) {
     RaycastHit hit;
     return !physics::Raycast(world, Ray{eye, to * (1.0f / distance)}, distance - 0.05f,
                              world.MaskOf({"Level"}), &hit);
+}
+
+// How far from the line of a throw a trunk may be and still be skewered:
+// about half a trunk's width plus half a pin slot's.
+constexpr float kLineTolerance = 0.2f;
+// A monster with this much life or less dies on the stake.
+constexpr float kDiesOnOneStake = 99.0f;
+
+// The point on the line from `from` through `to` nearest `p`, and how far p is from it.
+Vec3 NearestOnLine(Vec3 from, Vec3 to, Vec3 p, float* off) {
+    const Vec3 d = (to - from).Normalized();
+    const Vec3 on = from + d * Dot(p - from, d);
+    *off = Distance(on, p);
+    return on;
 }
 
 } // namespace
@@ -92,7 +107,9 @@ void Autoplay::Fight(World& world) {
     }
     const Vec3 eye = camera->transform().Position();
     const Npc_BodyParts* best = nullptr;
+    const Npc_NavMesh* best_npc = nullptr;
     float best_distance = std::numeric_limits<float>::max();
+    std::vector<const Npc_BodyParts*> in_reach;
     for (const Npc_NavMesh* npc : world.FindComponents<Npc_NavMesh>()) {
         if (!Woken(*npc)) {
             continue;
@@ -106,17 +123,37 @@ void Autoplay::Fight(World& world) {
         if (d > tuning_.reach || !camera->Sees(at) || !InSight(world, eye, at)) {
             continue;
         }
+        in_reach.push_back(part);
         const float from_player = Distance(player->transform().Position(), at);
         if (from_player < best_distance) {
             best_distance = from_player;
             best = part;
+            best_npc = npc;
         }
     }
     if (best == nullptr) {
         return;
     }
+    Vec3 aim = best->transform().Position();
+    // A person tries for a multiple kill: when the nearest monster dies on
+    // this stake and another stands behind it, throw through both.
+    const Transform* shot =
+        player->m_StakeThrower != nullptr ? player->m_StakeThrower->t_ShotPoint : nullptr;
+    if (shot != nullptr && best_npc->f_LifePoint <= kDiesOnOneStake) {
+        const Vec3 from = shot->Position();
+        const float near = Distance(from, aim);
+        for (const Npc_BodyParts* behind : in_reach) {
+            const Vec3 back = behind->transform().Position();
+            float off = 0.0f;
+            const Vec3 through = NearestOnLine(from, back, aim, &off);
+            if (behind != best && Distance(from, back) > near + 0.5f && off < kLineTolerance) {
+                aim = through;
+                break;
+            }
+        }
+    }
     Vec2 screen{};
-    if (!world.WorldToScreen(best->transform().Position(), &screen)) {
+    if (!world.WorldToScreen(aim, &screen)) {
         return;
     }
     aim_ = screen;

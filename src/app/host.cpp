@@ -2,7 +2,6 @@
 
 #include "app/runner.h"
 #include "game/register.h"
-#include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/ui/ui.h"
@@ -15,6 +14,9 @@ GameHost::~GameHost() {
     if (world_) {
         Quit();
         world_->RemoveAllObjects();
+        if (audio_.system) {
+            (void)audio_.system->StopRecording();
+        }
     }
 }
 
@@ -104,6 +106,11 @@ Status GameHost::Start(const HostOptions& options) {
     }
     physics_ = std::make_unique<PhysicsSystem>(world, physics_settings);
     nav_ = std::make_unique<NavSystem>(world);
+    if (Status s =
+            StartAudio(world, *ui_, content_dir, options.audio, options.record_audio, &audio_);
+        !s) {
+        return Status::Error(where + s.message());
+    }
     InstallMainCameraProjector(world);
     if (options.first_scene >= 0) {
         if (Status s = world.LoadSceneNow(options.first_scene); !s) {

@@ -4,6 +4,7 @@
 // start the game through it, so they all run the same engine.
 #pragma once
 
+#include "app/audio_start.h"
 #include "platform/anim/anim.h"
 #include "platform/content/content.h"
 #include "platform/core/status.h"
@@ -30,6 +31,10 @@ struct HostOptions {
     int height = 720;
     // The scene loaded at start, by build index; < 0 for none yet.
     int first_scene = 0;
+    // Where sound goes: SILENT (headless), SPEAKERS, or LOOPBACK (tests and
+    // recordings); record_audio, a WAV file the loopback output is written to.
+    AudioOutput audio = AudioOutput::SILENT;
+    std::string record_audio;
     // Hears every log line from the world's creation on (start-up errors too).
     std::function<void(const LogLine&)> log_sink;
 };
@@ -51,6 +56,9 @@ public:
     void Frame(float frame_time) { world_->Frame(frame_time); }
     // OnQuit for every component (once).
     void Quit();
+    AudioSystem& Audio() { return *audio_.system; }
+    // Which output the game has, one line ("audio: loopback").
+    const std::string& AudioNote() const { return audio_.note; }
 
 private:
     std::unique_ptr<World> world_;
@@ -62,6 +70,7 @@ private:
     std::unique_ptr<MaterialLibrary> materials_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<NavSystem> nav_;
+    AudioParts audio_;
 };
 
 } // namespace mv

@@ -21,7 +21,7 @@ Status Bad(const std::string& option, const std::string& value, const std::strin
 const char* RunUsage() {
     return "usage: marrowvale [--headless] [--frames N | --seconds S] [--fps N] [--seed N]\n"
            "                  [--data-dir DIR] [--content DIR] [--size WxH]\n"
-           "                  [--script FILE | --autoplay] [--trace FILE]\n"
+           "                  [--script FILE | --autoplay] [--trace FILE] [--record-audio FILE]\n"
            "                  [--fullscreen] [--vsync on|off] [--fps-cap N] [--gl desktop|es]\n"
            "                  [--screenshot-at SECONDS FILE] [--screenshot-scale N] [--version]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
@@ -70,7 +70,7 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
         static const char* const kValued[] = {
             "--fps",     "--frames", "--seconds",         "--seed",  "--data-dir",
             "--content", "--size",   "--script",          "--trace", "--vsync",
-            "--fps-cap", "--gl",     "--screenshot-scale"};
+            "--fps-cap", "--gl",     "--screenshot-scale", "--record-audio"};
         bool valued = false;
         for (const char* v : kValued) {
             valued = valued || a == v;
@@ -91,8 +91,11 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
                 return Bad(a, v, "a frame count >= 0");
             }
         } else if (a == "--seconds") {
-            if (!ParseNumber(v, &o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0.0) {
-                return Bad(a, v, "a number of seconds >= 0");
+            // the bound keeps seconds x frame rate a frame count (a million
+            // seconds is eleven days of game time)
+            if (!ParseNumber(v, &o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0.0 ||
+                o.seconds > kMaxRunSeconds) {
+                return Bad(a, v, "a number of seconds from 0 to 1000000");
             }
         } else if (a == "--seed") {
             if (!ParseNumber(v, &o.seed)) {
@@ -134,6 +137,8 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             o.script = v;
         } else if (a == "--trace") {
             o.trace = v;
+        } else if (a == "--record-audio") {
+            o.record_audio = v;
         }
     }
     if (o.autoplay && !o.script.empty()) {

@@ -5,6 +5,7 @@
 #include "app/script.h"
 #include "app/trace_writer.h"
 #include "app/window_runner.h"
+#include "platform/core/file.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
@@ -30,14 +31,12 @@ namespace {
 // Run time is counted in whole frames so scripts and traces line up exactly.
 constexpr double kScriptSlack = 1e-9;
 
+// A script is a regular file of at most 16 MB: a directory is not an empty
+// script, and /dev/zero is not an endless one.
 Status ReadFile(const std::string& option, const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Status::Error(option + ": cannot read \"" + path + "\"");
+    if (Status s = ReadRegularFile(path, kMaxInputFileBytes, text); !s) {
+        return Status::Error(option + ": cannot read \"" + path + "\": it " + s.message());
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *text = buffer.str();
     return Status::Ok();
 }
 
@@ -150,6 +149,12 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         host_options.content_dir = options.content_dir;
         host_options.width = options.width;
         host_options.height = options.height;
+        // Headless is silent unless asked to record, which renders through the
+        // loopback device at the run's own pace.
+        host_options.audio = !options.record_audio.empty() ? AudioOutput::LOOPBACK
+                             : options.headless            ? AudioOutput::SILENT
+                                                           : AudioOutput::SPEAKERS;
+        host_options.record_audio = options.record_audio;
         World* current = nullptr;
         host_options.log_sink = [&out, &err, &trace, &current](const LogLine& line) {
             if (line.level == LogLevel::Error) {
@@ -165,6 +170,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
         World& world = host.GetWorld();
         current = &world;
+        // Not a log line: the trace is the same whichever output plays.
+        out << host.AudioNote() << "\n";
 
         RunFeed feed(options, script);
         bool drawn = false;
@@ -202,6 +209,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
         host.Quit();
+        if (Status s = host.Audio().StopRecording(); !s && exit_code == 0) {
+            err << "marrowvale: --record-audio: " << s.message() << "\n";
+            exit_code = 1;
+        }
     }
     if (!trace.Close()) {
         err << "marrowvale: --trace: writing " << options.trace << " failed\n";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -60,6 +61,49 @@ TEST_F(AutoplayTest, TheBotWinsEveryLevelOfANewProfileInARow) {
                              " levels in a row"),
               std::string::npos);
 }
+
+// The bot wins at a low, the usual and a high frame rate, and somewhere in
+// the catalogue it skewers two live monsters on one stake.
+class AutoplayFpsTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayFpsTest, TheBotWinsEveryLevelAndLandsAMultipleKill) {
+    options.autoplay = true;
+    options.fps = GetParam();
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();
+    const Story story = Read();
+    EXPECT_TRUE(story.lost.empty());
+    EXPECT_GE(story.won.size(), 3u);
+    int most_on_one_stake = 0;
+    for (const json& frame : Trace(true)) {
+        if (frame.contains("Stake")) {
+            for (const json& stake : frame["Stake"]["stakes"]) {
+                most_on_one_stake = std::max(most_on_one_stake, stake["live_pins"].get<int>());
+            }
+        }
+    }
+    EXPECT_GE(most_on_one_stake, 2) << "no stake carried two live monsters";
+}
+
+// A person's start tap lasts a tenth of a second or so, longer than a frame
+// at any of these rates, and is still held when play begins: it throws nothing.
+TEST_P(AutoplayFpsTest, TheTapThatStartsALevelThrowsNothing) {
+    Write("script.txt", "1.5 press 640 360\n1.62 release\n");
+    options.script = (dir / "script.txt").string();
+    options.fps = GetParam();
+    options.seconds = 3.0;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    bool played = false;
+    for (const json& frame : Trace(true)) {
+        if (frame.contains("LevelHandler")) {
+            played = played || frame["LevelHandler"]["en_LevelHandlerState"] == "LEVEL_PLAY";
+            EXPECT_EQ(frame["LevelHandler"]["i_Shots"], 0) << "frame " << frame["frame"];
+            EXPECT_FALSE(frame.contains("Stake")) << "frame " << frame["frame"];
+        }
+    }
+    EXPECT_TRUE(played);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, AutoplayFpsTest, ::testing::Values(30, 60, 144));
 
 TEST_F(AutoplayTest, FromTheFirstTemplateTheBotWinsTheWholeCatalogue) {
     {

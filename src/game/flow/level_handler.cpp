@@ -64,6 +64,7 @@ void LevelHandler::Describe(mv::ClassBuilder<LevelHandler>& c) {
 
 void LevelHandler::OnCreate() {
     instace = this;
+    aim_layers_ = {world().MaskOf({"HitSphere"})};
     if (b_ZeroAmbientLight) {
         world().SetAmbientLight({0.0f, 0.0f, 0.0f, 0.0f});
     }
@@ -266,51 +267,74 @@ void LevelHandler::Play() {
         en_LevelHandlerState = LEVEL_COMPLITE;
         f_EventTime_01 = now + kEndWait;
     }
-    if (!g->pause) {
-        Player_NavMesh* player = PlayerOf(m_PlayGround);
-        const mv::Input& input = world().GetInput();
-        if (input.PointerHeld()) {
+    ReadPointer();
+}
+
+void LevelHandler::ReadPointer() {
+    const GameParameter* g = GameParameter::instace;
+    if (g == nullptr || g->pause) {
+        // a paused game neither aims nor throws, nor keeps a throw for later
+        b_Tap = false;
+        b_AimHit = false;
+        return;
+    }
+    Player_NavMesh* player = PlayerOf(m_PlayGround);
+    const mv::Input& input = world().GetInput();
+    // Every press and release of the frame, in the order they came: a click
+    // whose press and release share a frame throws, and a press that began
+    // before play (the start tap) throws nothing when it lifts.
+    for (const mv::PointerEvent& e : input.Events()) {
+        if (e.action == mv::PointerAction::Press) {
             b_Tap = true;
-            b_AimHit = CastAim(input.PointerPosition(), kNoLimit, &v_AimPoint);
-            if (b_AimHit && player != nullptr) {
-                player->RotateStakeThrower(v_AimPoint, false);
-            }
-        } else {
-            b_AimHit = false;
-            if (player != nullptr) {
-                player->RotateStakeThrower(mv::Vec3{}, true);
-            }
-            if (b_Tap) {
-                b_Tap = false;
-                // a release over nothing within reach fires nothing
-                mv::Vec3 point{};
-                if (CastAim(input.PointerPosition(), kShotReach, &point)) {
-                    v_ShotPoint = point;
-                    ++i_Shots;
-                    if (player != nullptr) {
-                        player->TakeShot(point);
-                    }
-                }
-            }
+        } else if (e.action == mv::PointerAction::Release && b_Tap) {
+            b_Tap = false;
+            Shoot(e.position, player);
+        }
+    }
+    if (b_Tap) {
+        b_AimHit = CastAim(input.PointerPosition(), kNoLimit, &v_AimPoint);
+        if (b_AimHit && player != nullptr) {
+            player->RotateStakeThrower(v_AimPoint, false);
+        }
+    } else {
+        b_AimHit = false;
+        if (player != nullptr) {
+            player->RotateStakeThrower(mv::Vec3{}, true);
         }
     }
 }
 
-bool LevelHandler::CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point) {
+void LevelHandler::Shoot(mv::Vec2 pixel, Player_NavMesh* player) {
+    // a release over nothing within reach fires nothing
+    mv::Vec3 point{};
+    mv::Ray view;
+    if (!CastAim(pixel, kShotReach, &point, &view)) {
+        return;
+    }
+    v_ShotPoint = point;
+    ++i_Shots;
+    if (player != nullptr) {
+        player->TakeShot(point, &view);
+    }
+}
+
+bool LevelHandler::CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point, mv::Ray* view) {
     const mv::Camera* camera = mv::Camera::Main(world());
     if (camera == nullptr) {
         return false;
     }
-    const int layer = world().LayerIndex("HitSphere");
-    if (layer < 0) {
+    if (aim_layers_.mask == 0) {
         return false;
     }
     mv::RaycastHit hit;
-    const mv::LayerMask mask = mv::LayerMask{1} << static_cast<unsigned>(layer);
-    if (!mv::physics::Raycast(world(), camera->ScreenPointToRay(pixel), max_distance, mask, &hit)) {
+    const mv::Ray ray = camera->ScreenPointToRay(pixel);
+    if (!mv::physics::Raycast(world(), ray, max_distance, aim_layers_.mask, &hit)) {
         return false;
     }
     *point = hit.point;
+    if (view != nullptr) {
+        *view = ray;
+    }
     return true;
 }
 
@@ -336,6 +360,8 @@ void LevelHandler::OnFrame() {
         if (Player_NavMesh* player = PlayerOf(m_PlayGround)) {
             player->SetMove();
         }
+        // a press in this frame already belongs to play
+        ReadPointer();
         break;
     case LEVEL_PLAY: Play(); break;
     case LEVEL_COMPLITE:

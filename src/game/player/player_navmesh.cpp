@@ -136,9 +136,9 @@ void Player_NavMesh::SetMove() {
     MoveToward(vCurWayPoint);
 }
 
-void Player_NavMesh::TakeShot(mv::Vec3 target) {
+void Player_NavMesh::TakeShot(mv::Vec3 target, const mv::Ray* view) {
     if (m_StakeThrower != nullptr) {
-        m_StakeThrower->StakeShot(target, transform().Parent());
+        m_StakeThrower->StakeShot(target, transform().Parent(), view);
     }
 }
 

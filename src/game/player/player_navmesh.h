@@ -71,8 +71,9 @@ public:
     // The level flow at LEVEL_START, and this class after a fight: gather
     // the monsters and walk to the current point.
     void SetMove();
-    // The level flow on a release: throws a stake at target (world point).
-    void TakeShot(mv::Vec3 target);
+    // The level flow on a release: throws a stake at target (world point);
+    // view is the ray through the finger that found it (StakeThrower::StakeShot).
+    void TakeShot(mv::Vec3 target, const mv::Ray* view = nullptr);
     // The level flow each frame of play: the thrower turns toward target, or
     // back to the body's heading with b_StartPos.
     void RotateStakeThrower(mv::Vec3 target, bool b_StartPos);

@@ -26,6 +26,7 @@ struct ProtoValue {
     Vec3 v{};
     Color color{};
     Quat q{};
+    LayerMask layers = 0;
     int ref = -1; // node index of an object, transform or component reference; -1 for none
     const Template* templ = nullptr;
     const Asset* asset = nullptr;

@@ -1,4 +1,5 @@
 // marrowvale: the game, its headless runner and the prefs tool.
+#include "app/analytics_command.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
@@ -12,6 +13,10 @@ int main(int argc, char** argv) {
     if (!args.empty() && args.front() == "prefs") {
         args.erase(args.begin());
         return mv::RunPrefsCommand(args, std::cout, std::cerr);
+    }
+    if (!args.empty() && args.front() == "analytics") {
+        args.erase(args.begin());
+        return mv::RunAnalyticsCommand(args, std::cout, std::cerr);
     }
     mv::RunOptions options;
     if (mv::Status s = mv::ParseRunOptions(args, &options); !s) {

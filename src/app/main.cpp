@@ -29,5 +29,9 @@ int main(int argc, char** argv) {
         std::cout << mv::RunUsage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "marrowvale " << mv::GameVersion() << "\n";
+        return 0;
+    }
     return mv::RunGame(options, std::cout, std::cerr);
 }

@@ -25,7 +25,7 @@ const char* RunUsage() {
            "                  [--fullscreen] [--vsync on|off] [--fps-cap N] [--gl desktop|es]\n"
            "                  [--screenshot-at SECONDS FILE] [--screenshot-scale N] [--version]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
-           "       marrowvale prefs set [--data-dir DIR] KEY int|float|text VALUE\n"
+           "       marrowvale prefs set [--data-dir DIR] [--force] KEY int|float|text VALUE\n"
            "       marrowvale analytics dump [--data-dir DIR]\n";
 }
 

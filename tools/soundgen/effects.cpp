@@ -483,6 +483,10 @@ std::vector<Effect> Effects() {
         add("horror_monster_0" + std::to_string(i + 1), [p, l](Rng& r) { return Roar(r, l, p); });
         add("horror_surprise_0" + std::to_string(i + 1), Stab);
     }
+    // the boss: the same breath, an octave down, longer
+    for (int i = 1; i <= 2; ++i) {
+        add("boss_roar_0" + std::to_string(i), [](Rng& r) { return Roar(r, r.Range(1.8, 2.4), 48); });
+    }
     add("horror_laugh_01", [](Rng& r) { return Laugh(r, 150); });
     add("horror_laugh_02", [](Rng& r) { return Laugh(r, 105); });
     return e;

@@ -1,5 +1,7 @@
 #include "game/flow/level_handler.h"
 
+#include "game/ads/ads_handler.h"
+
 #include "game/audio/sound_manager.h"
 #include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
@@ -121,6 +123,7 @@ void LevelHandler::LoadPlayGround() {
                             " is outside the catalogue of " +
                             std::to_string(catalogue->m_PlayGroundList.size()) + "; loading " +
                             std::to_string(index));
+                    CorrectLevelIndex(wanted, index);
                 }
                 const mv::Template* level = catalogue->GetPlayGround(index);
                 if (level != nullptr) {
@@ -134,8 +137,28 @@ void LevelHandler::LoadPlayGround() {
     }
     b_WinApplied = false;
     ++load_count_;
+    // the banner shows in the menus between levels; an ad outcome no panel
+    // took is dropped with the level it was asked in
+    ads::ShowBanner();
+    ads::DropUnconsumedOutcome();
     if (g != nullptr) {
         g->b_FirstLevelStart = true;
+    }
+}
+
+void LevelHandler::CorrectLevelIndex(int wanted, int index) {
+    // The level that loads is the one the game and the saved profile record,
+    // so a win moves on from it rather than replaying it.
+    GameParameter* g = GameParameter::instace;
+    g->i_CurentLevel = index;
+    if (g->i_NextLevel == wanted) {
+        g->i_NextLevel = index;
+    }
+    structPlayerData& player = ProFile::str_PlayerData;
+    if (player.i_NextLevel == wanted) {
+        player.i_NextLevel = index;
+        ProFile::SaveCurentPlayer();
+        ProFile::SaveProFile();
     }
 }
 
@@ -179,6 +202,7 @@ void LevelHandler::NextLevel() {
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
     LeaveLevel();
+    ads::ShowInterstitial();
 }
 
 void LevelHandler::RestartLevel() {
@@ -361,6 +385,7 @@ void LevelHandler::OnFrame() {
         if (Player_NavMesh* player = PlayerOf(m_PlayGround)) {
             player->SetMove();
         }
+        ads::HideBanner();
         // a press in this frame already belongs to play
         ReadPointer();
         break;

@@ -106,6 +106,7 @@ Status GameHost::Start(const HostOptions& options) {
     }
     physics_ = std::make_unique<PhysicsSystem>(world, physics_settings);
     nav_ = std::make_unique<NavSystem>(world);
+    analytics_ = StartAnalyticsServices(world, options.prefs_file, content_dir);
     if (Status s =
             StartAudio(world, *ui_, content_dir, options.audio, options.record_audio, &audio_);
         !s) {

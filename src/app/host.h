@@ -4,6 +4,7 @@
 // start the game through it, so they all run the same engine.
 #pragma once
 
+#include "app/analytics_startup.h"
 #include "app/audio_start.h"
 #include "platform/anim/anim.h"
 #include "platform/content/content.h"
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<MaterialLibrary> materials_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<NavSystem> nav_;
+    AnalyticsServices analytics_;
     AudioParts audio_;
 };
 

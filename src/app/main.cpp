@@ -1,4 +1,5 @@
 // marrowvale: the game, its headless runner and the prefs tool.
+#include "app/analytics_command.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
         return mv::RunPrefsCommand(args, std::cout, std::cerr);
     }
+    if (!args.empty() && args.front() == "analytics") {
+        args.erase(args.begin());
+        return mv::RunAnalyticsCommand(args, std::cout, std::cerr);
+    }
     mv::RunOptions options;
     if (mv::Status s = mv::ParseRunOptions(args, &options); !s) {
         std::cerr << "marrowvale: " << s.message() << "\n" << mv::RunUsage();
@@ -20,6 +25,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << mv::RunUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "marrowvale " << mv::GameVersion() << "\n";
         return 0;
     }
     return mv::RunGame(options, std::cout, std::cerr);

@@ -1,5 +1,6 @@
 #include "game/register.h"
 
+#include "game/audio/level_music.h"
 #include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
 #include "game/enemies/npc_navmesh.h"
@@ -16,6 +17,7 @@
 #include "game/profile/profile.h"
 #include "game/props/destroyable.h"
 #include "game/props/interaction.h"
+#include "game/props/light_flicker.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
 #include "game/screens/hud_counters.h"
@@ -47,6 +49,9 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // the combat loop: player, stakes, monsters, ragdolls, props they hit
     registry.Register<SoundManager>("SoundManager");
+    registry.Register<SetMenuSoundVolume>("SetMenuSoundVolume");
+    registry.Register<LevelMusic>("LevelMusic");
+    registry.Register<LightFlickerEffect>("LightFlickerEffect");
     registry.Register<Player_NavMesh>("Player_NavMesh");
     registry.Register<StakeThrower>("StakeThrower");
     registry.Register<Stake>("Stake");

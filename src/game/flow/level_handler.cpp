@@ -121,6 +121,7 @@ void LevelHandler::LoadPlayGround() {
                             " is outside the catalogue of " +
                             std::to_string(catalogue->m_PlayGroundList.size()) + "; loading " +
                             std::to_string(index));
+                    CorrectLevelIndex(wanted, index);
                 }
                 const mv::Template* level = catalogue->GetPlayGround(index);
                 if (level != nullptr) {
@@ -136,6 +137,22 @@ void LevelHandler::LoadPlayGround() {
     ++load_count_;
     if (g != nullptr) {
         g->b_FirstLevelStart = true;
+    }
+}
+
+void LevelHandler::CorrectLevelIndex(int wanted, int index) {
+    // The level that loads is the one the game and the saved profile record,
+    // so a win moves on from it rather than replaying it.
+    GameParameter* g = GameParameter::instace;
+    g->i_CurentLevel = index;
+    if (g->i_NextLevel == wanted) {
+        g->i_NextLevel = index;
+    }
+    structPlayerData& player = ProFile::str_PlayerData;
+    if (player.i_NextLevel == wanted) {
+        player.i_NextLevel = index;
+        ProFile::SaveCurentPlayer();
+        ProFile::SaveProFile();
     }
 }
 
@@ -354,6 +371,7 @@ void LevelHandler::OnFrame() {
     case LEVEL_START:
         f_EventTime_01 = 0.0f;
         en_LevelHandlerState = LEVEL_PLAY;
+        sfx::PlayMusicList(true);
         str_LevelStatistic::fStartTime = now;
         str_LevelStatistic::fSpendTime = 0.0f;
         Pulse(mv::HapticType::MediumImpact);
@@ -366,6 +384,7 @@ void LevelHandler::OnFrame() {
     case LEVEL_PLAY: Play(); break;
     case LEVEL_COMPLITE:
         if (f_EventTime_01 < now) {
+            sfx::PlayMusicList(false);
             en_LevelHandlerState = g->bTaskComplite ? LEVEL_WIN : LEVEL_FAIL;
         }
         break;

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class LightFlickerEffect;
 class StakeThrower;
 class Waypoint_Union;
 
@@ -41,6 +42,7 @@ public:
     mv::Camera* m_Camera = nullptr;            // the level camera, a child of the player
     mv::GameObject* m_CameraDownPos = nullptr; // local position: the low viewpoint after death
     mv::Light* m_Flashlight = nullptr;
+    LightFlickerEffect* m_LightFlickerEffect = nullptr; // restarted by some horror stings
     enum_PlayerNavMeshState en_PlayerNavMeshState = PLAYER_NAVMESH_DEFAULT;
     mv::NavMeshAgent* m_NavAgent = nullptr; // the player's own agent when unset
     bool bDead = false;

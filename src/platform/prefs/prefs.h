@@ -82,6 +82,12 @@ using PrefsErrorSink = std::function<void(const std::string& line)>;
 std::unique_ptr<IEnginePrefs> OpenSqlitePrefs(const std::string& path, PrefsErrorSink log_error,
                                               std::string* error);
 
+// Moves an SQLite file that is not what it should be, with its -wal, -shm
+// and -journal files, to the first free path.bad-N (N = 1, 2, ...), never
+// overwriting anything. Returns the new path, or "" with detail filled. The
+// analytics queue moves its bad files aside the same way.
+std::string MoveStoreAside(const std::string& path, std::string* detail);
+
 // A store that lives only in memory (tests, and runs that must not touch disk).
 std::unique_ptr<IEnginePrefs> MakeMemoryPrefs();
 

@@ -1,20 +1,23 @@
 // Renders every panel the game opens, in every language, at the sizes asked,
 // into PNG files: the shipped game is started headless-style at a fixed 60
 // frames a second and steered through its own calls (a tap on the start
-// surface, the kill notice, the task completed, the attack landed), and the
-// panels are drawn by the real panel drawer into an offscreen GL target.
+// surface, the kill notice, the task completed, the attack landed), and each
+// picture is the renderer's own capture: the level in 3D with the panels
+// over it, drawn by the panel drawer through the overlay hook, in a window
+// under SDL's offscreen driver.
 //
 //   panel_screenshots OUT_DIR [WxH ...]
 //
 // Files: OUT_DIR/<lang>_<panel>_<W>x<H>.png for the panels start, hud, kill,
-// complete and failed. Until the 3D view draws, the panels lie over a plain
-// mid-grey, which is harder on legibility than the dark levels are.
-#include "../platform/render/gl_offscreen.h"
+// complete and failed, and languages_complete_<W>x<H>.png, the level-complete
+// panel of every language but English side by side at half size.
 #include "app/host.h"
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/screens/game_bar_manager.h"
+#include "platform/render/renderer.h"
 #include "platform/render/ui_gl.h"
+#include "platform/window/window.h"
 
 #include <stb_image_write.h>
 
@@ -34,8 +37,8 @@ struct Size {
 
 class Shooter {
 public:
-    Shooter(const UiArt& art, test::GlOffscreen& gl, std::string dir)
-        : art_(art), gl_(gl), dir_(std::move(dir)) {}
+    Shooter(const UiArt& art, Renderer& renderer, std::string dir)
+        : art_(art), renderer_(renderer), dir_(std::move(dir)) {}
 
     // The level-complete panels of every language but English, side by side
     // at half size, for the one picture that shows them all.
@@ -53,13 +56,14 @@ public:
             }
             World& world = host.GetWorld();
             UiPanelDrawer drawer(world, art_);
+            drawer.Attach();
             const auto frames = [&](int n) {
                 for (int i = 0; i < n; ++i) {
                     host.Frame(kFrame);
                 }
             };
             const auto shot = [&](const std::string& panel) {
-                return Shot(drawer, lang, panel, size);
+                return Shot(world, drawer, lang, panel, size);
             };
             frames(90); // the loader's second, then the level scene
             if (LevelHandler::instace == nullptr || GameParameter::instace == nullptr ||
@@ -102,16 +106,19 @@ public:
                     return false;
                 }
             }
-            drawer.Release();
         }
         return true;
     }
 
 private:
-    bool Shot(UiPanelDrawer& drawer, const std::string& lang, const std::string& panel, Size size) {
-        gl_.Clear(0.32f, 0.34f, 0.38f);
-        drawer.DrawOverlay(size.width, size.height);
-        const std::vector<uint8_t> rgba = gl_.Read();
+    bool Shot(const World& world, const UiPanelDrawer& drawer, const std::string& lang,
+              const std::string& panel, Size size) {
+        Image image;
+        if (Status s = renderer_.Capture(world, size.width, size.height, 1, &image); !s) {
+            std::fprintf(stderr, "panel_screenshots: %s\n", s.message().c_str());
+            return false;
+        }
+        const std::vector<uint8_t>& rgba = image.rgba;
         std::vector<uint8_t> rgb(rgba.size() / 4 * 3);
         for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
             rgb[j] = rgba[i];
@@ -139,7 +146,7 @@ private:
     }
 
     const UiArt& art_;
-    test::GlOffscreen& gl_;
+    Renderer& renderer_;
     std::string dir_;
 };
 
@@ -221,13 +228,19 @@ int main(int argc, char** argv) {
         }
     }
     const std::vector<std::string> langs = {"EN", "DE", "ES", "FR", "IT", "NL", "PT"};
+    std::string error;
+    mv::WindowOptions window_options;
+    window_options.width = 64;
+    window_options.height = 64;
+    const std::unique_ptr<mv::Window> window = mv::Window::Open(window_options, &error);
+    std::unique_ptr<mv::Renderer> renderer =
+        window ? mv::Renderer::Create(window->Gles(), MV_CONTENT_DIR, &error) : nullptr;
+    if (!renderer) {
+        std::fprintf(stderr, "panel_screenshots: %s\n", error.c_str());
+        return 1;
+    }
     for (const mv::Size size : sizes) {
-        mv::test::GlOffscreen gl;
-        if (const std::string e = gl.Open(size.width, size.height); !e.empty()) {
-            std::fprintf(stderr, "panel_screenshots: %s\n", e.c_str());
-            return 1;
-        }
-        mv::Shooter shooter(art, gl, dir);
+        mv::Shooter shooter(art, *renderer, dir);
         for (const std::string& lang : langs) {
             if (!shooter.Run(lang, size)) {
                 return 1;

@@ -273,6 +273,11 @@ int UiGlBatch::Draw(const UiQuadList& quads, const UiAtlas& atlas, int width_px,
 UiPanelDrawer::UiPanelDrawer(const World& world, const UiArt& art)
     : world_(world), art_(art), builder_(art) {}
 
+UiPanelDrawer::~UiPanelDrawer() {
+    RemoveOverlayDrawer(this);
+    batch_.Release();
+}
+
 void UiPanelDrawer::DrawOverlay(int width_px, int height_px) {
     builder_.Build(world_, width_px, height_px, &quads_);
     last_draw_calls_ = std::max(0, batch_.Draw(quads_, art_.Atlas(), width_px, height_px));

@@ -47,10 +47,20 @@ private:
 };
 
 // The overlay drawer of the panels: builds the world's quad list and draws it.
+// `Attach` puts it on the overlay hook at order 0; the destructor takes it off
+// and frees its GL objects (so it goes before the context does).
 class UiPanelDrawer : public IOverlayDrawer {
 public:
     // Both must outlive the drawer.
     UiPanelDrawer(const World& world, const UiArt& art);
+    ~UiPanelDrawer() override;
+    UiPanelDrawer(const UiPanelDrawer&) = delete;
+    UiPanelDrawer& operator=(const UiPanelDrawer&) = delete;
+    UiPanelDrawer(UiPanelDrawer&&) = delete;
+    UiPanelDrawer& operator=(UiPanelDrawer&&) = delete;
+
+    static constexpr int kOverlayOrder = 0;
+    void Attach() { AddOverlayDrawer(this, kOverlayOrder); }
 
     void DrawOverlay(int width_px, int height_px) override;
     void Release() { batch_.Release(); }

@@ -25,7 +25,7 @@ const char* RunUsage() {
            "                  [--fullscreen] [--vsync on|off] [--fps-cap N] [--gl desktop|es]\n"
            "                  [--screenshot-at SECONDS FILE] [--screenshot-scale N] [--version]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
-           "       marrowvale prefs set [--data-dir DIR] KEY int|float|text VALUE\n"
+           "       marrowvale prefs set [--data-dir DIR] [--force] KEY int|float|text VALUE\n"
            "       marrowvale analytics dump [--data-dir DIR]\n";
 }
 
@@ -69,8 +69,8 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             continue;
         }
         static const char* const kValued[] = {
-            "--fps",     "--frames", "--seconds",         "--seed",  "--data-dir",
-            "--content", "--size",   "--script",          "--trace", "--vsync",
+            "--fps",     "--frames", "--seconds",          "--seed",        "--data-dir",
+            "--content", "--size",   "--script",           "--trace",       "--vsync",
             "--fps-cap", "--gl",     "--screenshot-scale", "--record-audio"};
         bool valued = false;
         for (const char* v : kValued) {

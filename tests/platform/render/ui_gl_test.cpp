@@ -1,10 +1,12 @@
-// The panels as pixels, drawn by GL under the offscreen driver: text inside
-// its label only, a wrapped German line too, the pressed look, one mark in a
-// toggle group, nothing from a panel faded out, a sprite's atlas image.
-// The image is half the test world's panel (1280 x 640 pixels), so one
-// pixel is two panel units.
-#include "gl_offscreen.h"
+// The panels as pixels: the renderer's own capture of a frame (no camera, so
+// only the overlay hook draws) under SDL's offscreen driver, in a desktop GL
+// and an ES context: text inside its label only, a wrapped German line too,
+// the pressed look, one mark in a toggle group, nothing from a panel faded
+// out, a sprite's atlas image. The image is half the test world's panel
+// (1280 x 640 pixels), so one pixel is two panel units.
+#include "platform/render/renderer.h"
 #include "platform/render/ui_gl.h"
+#include "platform/window/window.h"
 #include "ui_draw_fixture.h"
 
 #include <algorithm>
@@ -15,16 +17,6 @@ namespace {
 
 constexpr int kW = 1280;
 constexpr int kH = 640;
-
-GlOffscreen& Gl() {
-    static GlOffscreen* gl = [] {
-        auto* g = new GlOffscreen(); // kept to the end: drawers release into it
-        const std::string error = g->Open(kW, kH);
-        EXPECT_EQ(error, "");
-        return g;
-    }();
-    return *gl;
-}
 
 struct Pixels {
     std::vector<uint8_t> rgba;
@@ -47,16 +39,39 @@ struct PixelRect {
     int x0, y0, x1, y1;
 };
 
-class UiGlTest : public UiDrawTest {
+class UiGlTest : public UiDrawTest, public ::testing::WithParamInterface<bool> {
 protected:
-    UiPanelDrawer drawer{world, Art()};
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<UiPanelDrawer> drawer;
 
-    void SetUp() override { ASSERT_NE(Gl().Width(), 0); }
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions o;
+        o.width = 64;
+        o.height = 64;
+        o.vsync = false;
+        o.gles = GetParam();
+        std::string error;
+        window = Window::Open(o, &error);
+        ASSERT_NE(window, nullptr) << error;
+        renderer = Renderer::Create(o.gles, MV_CONTENT_DIR, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        drawer = std::make_unique<UiPanelDrawer>(world, Art());
+        drawer->Attach();
+    }
+    void TearDown() override {
+        drawer.reset(); // its GL objects go while the context is there
+        renderer.reset();
+        window.reset();
+    }
 
     Pixels Draw() {
-        Gl().Clear(0, 0, 0);
-        drawer.DrawOverlay(kW, kH);
-        return {Gl().Read()};
+        Image image;
+        const Status s = renderer->Capture(world, kW, kH, 1, &image);
+        EXPECT_TRUE(s.ok()) << s.message();
+        image.rgba.resize(static_cast<size_t>(kW) * kH * 4U);
+        return {image.rgba};
     }
     static PixelRect Rect(const GameObject& o) {
         const UiRect r = PlaceObject(o, {2560, 1280}).PanelBounds();
@@ -78,7 +93,7 @@ protected:
     }
 };
 
-TEST_F(UiGlTest, ALabelsTextLightsPixelsInsideItsRectangleAndNoneOutside) {
+TEST_P(UiGlTest, ALabelsTextLightsPixelsInsideItsRectangleAndNoneOutside) {
     const std::pair<std::string, Vec2> cases[] = {
         {"Level complete!", {700, 120}},
         // wraps into lines inside a narrow label
@@ -96,7 +111,7 @@ TEST_F(UiGlTest, ALabelsTextLightsPixelsInsideItsRectangleAndNoneOutside) {
     }
 }
 
-TEST_F(UiGlTest, AWrappedGermanStringStaysInsideItsLabel) {
+TEST_P(UiGlTest, AWrappedGermanStringStaysInsideItsLabel) {
     Label* label =
         AddLabel("hint", {1280, 640}, {360, 260}, "Öffne mit jedem Schlüssel eine Truhe", 44);
     const Pixels p = Draw();
@@ -117,7 +132,7 @@ TEST_F(UiGlTest, AWrappedGermanStringStaysInsideItsLabel) {
     EXPECT_GT(bottom - top, 44 / 2 * 2) << "two lines or more";
 }
 
-TEST_F(UiGlTest, APressedButtonLooksDifferentFromANormalOne) {
+TEST_P(UiGlTest, APressedButtonLooksDifferentFromANormalOne) {
     Widget* w = Add("play", nullptr, {1280, 640}, {400, 140});
     auto* face = w->gameObject().AddComponent<Sprite>();
     face->SetColor({0.2f, 0.5f, 0.9f, 1.0f});
@@ -138,7 +153,7 @@ TEST_F(UiGlTest, APressedButtonLooksDifferentFromANormalOne) {
     EXPECT_LT(held.At(r.x0 + 2, r.y0 + 2)[2], 5) << "and smaller: its corner is clear";
 }
 
-TEST_F(UiGlTest, AToggleGroupShowsExactlyOneMark) {
+TEST_P(UiGlTest, AToggleGroupShowsExactlyOneMark) {
     std::vector<Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
         auto* t = Add("t" + std::to_string(i), nullptr,
@@ -168,7 +183,7 @@ TEST_F(UiGlTest, AToggleGroupShowsExactlyOneMark) {
     EXPECT_EQ(gold[2], 0);
 }
 
-TEST_F(UiGlTest, APanelFadedToAlphaZeroDrawsNothing) {
+TEST_P(UiGlTest, APanelFadedToAlphaZeroDrawsNothing) {
     Widget* panel = Add("panel", nullptr, {1280, 640}, {1200, 900});
     panel->gameObject().AddComponent<Sprite>()->SetColor({0.1f, 0.1f, 0.1f, 0.9f});
     Widget* title = Add("title", &panel->gameObject(), {1280, 900}, {800, 120});
@@ -180,14 +195,14 @@ TEST_F(UiGlTest, APanelFadedToAlphaZeroDrawsNothing) {
     panel->alpha = 0.0f;
     const auto [in, out] = Count(Draw(), {0, 0, kW, kH});
     EXPECT_EQ(in + out, 0);
-    EXPECT_EQ(drawer.LastDrawCalls(), 0);
+    EXPECT_EQ(drawer->LastDrawCalls(), 0);
 }
 
-TEST_F(UiGlTest, ASpriteShowsItsAtlasImage) {
+TEST_P(UiGlTest, ASpriteShowsItsAtlasImage) {
     Widget* w = Add("coin", nullptr, {1280, 640}, {192, 192}); // the icon's own size in pixels
     w->gameObject().AddComponent<Sprite>()->SetImage("coin");
     const Pixels p = Draw();
-    EXPECT_EQ(drawer.LastDrawCalls(), 1);
+    EXPECT_EQ(drawer->LastDrawCalls(), 1);
     AtlasImage image;
     ASSERT_TRUE(LoadPngImage(MV_CONTENT_DIR "/ui/icons/coin.png", "coin", &image).ok());
     const PixelRect r = Rect(w->gameObject());
@@ -215,6 +230,11 @@ TEST_F(UiGlTest, ASpriteShowsItsAtlasImage) {
     EXPECT_GT(middle[1], 120);
     EXPECT_LT(middle[2], 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, UiGlTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Es" : "Desktop";
+                         });
 
 } // namespace
 } // namespace mv::test

@@ -21,7 +21,11 @@ enum enum_RewardedWatchLocation : int32_t {
     get_shop_entry = 3,
     get_daily_x2 = 4,
     get_finish_multiplier = 5,
+    next_level = 6, // the interstitial on moving to the next level (reports only)
 };
+
+// The member name the analytics reports send ("get_key"); "" outside the enumeration.
+const char* RewardedWatchLocationName(enum_RewardedWatchLocation location);
 
 // What a reward button needs of the ad front. The front sets
 // en_RewardedState from its callbacks (REWARD_WAIT on a request, REWARD_FAILURE

@@ -122,6 +122,7 @@ void LevelHandler::LoadPlayGround() {
                             " is outside the catalogue of " +
                             std::to_string(catalogue->m_PlayGroundList.size()) + "; loading " +
                             std::to_string(index));
+                    CorrectLevelIndex(wanted, index);
                 }
                 const mv::Template* level = catalogue->GetPlayGround(index);
                 if (level != nullptr) {
@@ -137,6 +138,22 @@ void LevelHandler::LoadPlayGround() {
     ++load_count_;
     if (g != nullptr) {
         g->b_FirstLevelStart = true;
+    }
+}
+
+void LevelHandler::CorrectLevelIndex(int wanted, int index) {
+    // The level that loads is the one the game and the saved profile record,
+    // so a win moves on from it rather than replaying it.
+    GameParameter* g = GameParameter::instace;
+    g->i_CurentLevel = index;
+    if (g->i_NextLevel == wanted) {
+        g->i_NextLevel = index;
+    }
+    structPlayerData& player = ProFile::str_PlayerData;
+    if (player.i_NextLevel == wanted) {
+        player.i_NextLevel = index;
+        ProFile::SaveCurentPlayer();
+        ProFile::SaveProFile();
     }
 }
 

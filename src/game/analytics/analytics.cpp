@@ -74,20 +74,19 @@ void ReportRateUs(int32_t iResult, bool bSkipped) {
     }
 }
 
-void RequestRewardedWatch(enum_AdsType type, enum_RewardedWatchLocation location,
-                          enum_AdsResults result) {
+void RequestRewardedWatch(enum_AdsType type, int32_t location, enum_AdsResults result) {
     if (AnalyticsHandler* h = On()) {
         h->RequestRewardedWatch(type, location, result);
     }
 }
 
-void RewardedStart(enum_AdsType type, enum_RewardedWatchLocation location, enum_AdsResults result) {
+void RewardedStart(enum_AdsType type, int32_t location, enum_AdsResults result) {
     if (AnalyticsHandler* h = On()) {
         h->RewardedStart(type, location, result);
     }
 }
 
-void RewardedWatch(enum_AdsType type, enum_RewardedWatchLocation location, enum_AdsResults result) {
+void RewardedWatch(enum_AdsType type, int32_t location, enum_AdsResults result) {
     if (AnalyticsHandler* h = On()) {
         h->RewardedWatch(type, location, result);
     }

@@ -22,9 +22,8 @@ void ReportLevelSkip();
 void ReportPinToTarget();
 void ReportCoinSource(enum_CoinSource source);
 void ReportRateUs(int32_t iResult, bool bSkipped);
-void RequestRewardedWatch(enum_AdsType type, enum_RewardedWatchLocation location,
-                          enum_AdsResults result);
-void RewardedStart(enum_AdsType type, enum_RewardedWatchLocation location, enum_AdsResults result);
-void RewardedWatch(enum_AdsType type, enum_RewardedWatchLocation location, enum_AdsResults result);
+void RequestRewardedWatch(enum_AdsType type, int32_t location, enum_AdsResults result);
+void RewardedStart(enum_AdsType type, int32_t location, enum_AdsResults result);
+void RewardedWatch(enum_AdsType type, int32_t location, enum_AdsResults result);
 
 } // namespace analytics

@@ -321,35 +321,33 @@ void AnalyticsHandler::ReportRateUs(int32_t iResult, bool bSkipped) {
     }
 }
 
-void AnalyticsHandler::AdReport(const char* name, enum_AdsType type,
-                                enum_RewardedWatchLocation location, enum_AdsResults result) {
+void AnalyticsHandler::AdReport(const char* name, enum_AdsType type, int32_t location,
+                                enum_AdsResults result) {
     Primary(name, {{"ad_type", std::string(AdsTypeName(type))},
-                   {"placement", std::string(RewardedWatchLocationName(location))},
+                   {"placement", std::string(WatchLocationName(location))},
                    {"result", std::string(AdsResultName(result))},
                    {"connection", true}});
 }
 
-void AnalyticsHandler::RequestRewardedWatch(enum_AdsType type, enum_RewardedWatchLocation location,
+void AnalyticsHandler::RequestRewardedWatch(enum_AdsType type, int32_t location,
                                             enum_AdsResults result) {
     if (analytics::ConsentGiven()) {
         AdReport("video_ads_available", type, location, result);
     }
 }
 
-void AnalyticsHandler::RewardedStart(enum_AdsType type, enum_RewardedWatchLocation location,
-                                     enum_AdsResults result) {
+void AnalyticsHandler::RewardedStart(enum_AdsType type, int32_t location, enum_AdsResults result) {
     if (analytics::ConsentGiven()) {
         AdReport("video_ads_started", type, location, result);
     }
 }
 
-void AnalyticsHandler::RewardedWatch(enum_AdsType type, enum_RewardedWatchLocation location,
-                                     enum_AdsResults result) {
+void AnalyticsHandler::RewardedWatch(enum_AdsType type, int32_t location, enum_AdsResults result) {
     if (!analytics::ConsentGiven()) {
         return;
     }
     AdReport("video_ads_watch", type, location, result);
     if (CloudReady()) {
-        Hit(AdsTypeName(type), "Watch", RewardedWatchLocationName(location));
+        Hit(AdsTypeName(type), "Watch", WatchLocationName(location));
     }
 }

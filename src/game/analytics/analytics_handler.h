@@ -38,7 +38,7 @@
 //                         while the second service is ready
 #pragma once
 
-#include "game/ads/ad_types.h"
+#include "game/ads/ads_handler.h"
 #include "game/screens/reward_exchange.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/class_info.h"
@@ -95,12 +95,9 @@ public:
     void ReportChangeWeapon();
     void ReportChangeWeaponDirect();
     void ReportRateUs(int32_t iResult, bool bSkipped);
-    void RequestRewardedWatch(enum_AdsType type, enum_RewardedWatchLocation location,
-                              enum_AdsResults result);
-    void RewardedStart(enum_AdsType type, enum_RewardedWatchLocation location,
-                       enum_AdsResults result);
-    void RewardedWatch(enum_AdsType type, enum_RewardedWatchLocation location,
-                       enum_AdsResults result);
+    void RequestRewardedWatch(enum_AdsType type, int32_t location, enum_AdsResults result);
+    void RewardedStart(enum_AdsType type, int32_t location, enum_AdsResults result);
+    void RewardedWatch(enum_AdsType type, int32_t location, enum_AdsResults result);
 
     // The social service's callbacks.
     void InitCallback();
@@ -123,8 +120,7 @@ private:
     void StartServices();
     void Primary(std::string_view name, mv::analytics::Params params);
     void Hit(std::string_view category, std::string_view action, const std::string& label);
-    void AdReport(const char* name, enum_AdsType type, enum_RewardedWatchLocation location,
-                  enum_AdsResults result);
+    void AdReport(const char* name, enum_AdsType type, int32_t location, enum_AdsResults result);
     bool services_started_ = false;
     bool check_seen_ = false;
     bool first_start_waiting_ = false;

@@ -1,6 +1,8 @@
 #include "game/flow/level_handler.h"
 
 #include "game/analytics/analytics.h"
+#include "game/ads/ads_handler.h"
+
 #include "game/audio/sound_manager.h"
 #include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
@@ -136,6 +138,10 @@ void LevelHandler::LoadPlayGround() {
     }
     b_WinApplied = false;
     ++load_count_;
+    // the banner shows in the menus between levels; an ad outcome no panel
+    // took is dropped with the level it was asked in
+    ads::ShowBanner();
+    ads::DropUnconsumedOutcome();
     if (g != nullptr) {
         g->b_FirstLevelStart = true;
     }
@@ -197,6 +203,7 @@ void LevelHandler::NextLevel() {
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
     LeaveLevel();
+    ads::ShowInterstitial();
 }
 
 void LevelHandler::RestartLevel() {
@@ -382,6 +389,7 @@ void LevelHandler::OnFrame() {
         if (Player_NavMesh* player = PlayerOf(m_PlayGround)) {
             player->SetMove();
         }
+        ads::HideBanner();
         // a press in this frame already belongs to play
         ReadPointer();
         break;

@@ -6,19 +6,6 @@
 RewardedAdFront* RewardedAdFront::instace = nullptr;
 ConnectivityCheck* ConnectivityCheck::instace = nullptr;
 
-const char* RewardedWatchLocationName(enum_RewardedWatchLocation location) {
-    switch (location) {
-    case ignore: return "ignore";
-    case get_key: return "get_key";
-    case get_skip_lvl: return "get_skip_lvl";
-    case get_shop_entry: return "get_shop_entry";
-    case get_daily_x2: return "get_daily_x2";
-    case get_finish_multiplier: return "get_finish_multiplier";
-    case next_level: return "next_level";
-    }
-    return "";
-}
-
 namespace rewarded {
 
 namespace {
@@ -67,6 +54,14 @@ Outcome Poll(bool& b_ReadyForWait) {
         return Outcome::Failed;
     default: return Outcome::Waiting;
     }
+}
+
+Outcome Poll(bool& b_ReadyForWait, enum_RewardedWatchLocation mine) {
+    if (b_ReadyForWait && AdsEnabled() &&
+        RewardedAdFront::instace->en_RewardedWatchLocation != mine) {
+        return Outcome::Waiting;
+    }
+    return Poll(b_ReadyForWait);
 }
 
 void ResetStatics() {

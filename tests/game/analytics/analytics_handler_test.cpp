@@ -213,7 +213,7 @@ TEST_F(AnalyticsHandlerTest, ARewardedAdsStoryInOrderAndItsHitsOnlyOnceTheSecond
                              "flush"}));
     services.check = CheckStatus::Available;
     Frame();
-    analytics::RewardedWatch(enum_AdsType::interstitial, next_level, R::not_available);
+    analytics::RewardedWatch(enum_AdsType::interstitial, kPlacementNextLevel, R::not_available);
     EXPECT_EQ(Take(), (Lines{"primary video_ads_watch ad_type=\"interstitial\" "
                              "placement=\"next_level\" result=\"not_available\" connection=true",
                              "flush", "begin", "hit interstitial/Watch/'next_level'/0", "end"}));

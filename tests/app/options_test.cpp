@@ -61,9 +61,10 @@ TEST(OptionsTest, ReadsEveryOption) {
 
 TEST(OptionsTest, ReadsTheWindowOptions) {
     RunOptions o;
-    ASSERT_TRUE(ParseRunOptions(Split("--fullscreen --vsync off --fps-cap 30 --gl es "
-                                      "--screenshot-at 2.5 shot.png --screenshot-scale 2 --version"),
-                                &o));
+    ASSERT_TRUE(
+        ParseRunOptions(Split("--fullscreen --vsync off --fps-cap 30 --gl es "
+                              "--screenshot-at 2.5 shot.png --screenshot-scale 2 --version"),
+                        &o));
     EXPECT_TRUE(o.fullscreen);
     EXPECT_FALSE(o.vsync);
     EXPECT_EQ(o.fps_cap, 30);

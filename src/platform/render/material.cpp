@@ -29,7 +29,9 @@ Status MaterialLibrary::Load(const std::string& file, const Material** out) {
         return s;
     }
     const JsonAt j(file, "", doc);
-    if (Status s = j.ExpectKeys({"color", "emission", "texture", "texture_offset", "texture_tiling"}); !s) {
+    if (Status s =
+            j.ExpectKeys({"color", "emission", "texture", "texture_offset", "texture_tiling"});
+        !s) {
         return s;
     }
     auto m = std::make_unique<Material>();

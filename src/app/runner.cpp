@@ -2,10 +2,12 @@
 
 #include "app/autoplay.h"
 #include "app/host.h"
+#include "app/save_watch.h"
 #include "app/script.h"
 #include "app/trace_writer.h"
 #include "platform/core/file.h"
 #include "platform/core/world.h"
+#include "platform/prefs/data_lock.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
@@ -24,6 +26,8 @@ namespace {
 
 // Run time is counted in whole frames so scripts and traces line up exactly.
 constexpr double kScriptSlack = 1e-9;
+// The run ended with progress only in memory: every save since some point failed.
+constexpr int kExitUnsaved = 4;
 
 // A script is a regular file of at most 16 MB: a directory is not an empty
 // script, and /dev/zero is not an endless one.
@@ -121,6 +125,12 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << "marrowvale: " << error << "\n";
         return 1;
     }
+    // Held to the end of the run: a second game on this directory stops here.
+    std::unique_ptr<DataDirLock> lock;
+    if (Status s = DataDirLock::Acquire(dir, &lock); !s) {
+        err << "marrowvale: " << s.message() << "\n";
+        return 1;
+    }
 
     TraceWriter trace;
     if (!options.trace.empty()) {
@@ -173,6 +183,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         size_t next_line = 0;
         Vec2 pointer{};
         Autoplay bot;
+        SaveWatch saves;
         for (int64_t frame = 0; frame_limit < 0 || frame < frame_limit; ++frame) {
             const double run_time = static_cast<double>(frame) * frame_time;
             while (next_line < script.size() && script[next_line].at <= run_time + kScriptSlack) {
@@ -199,6 +210,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                 }
             }
             world.Frame(static_cast<float>(frame_time));
+            saves.AfterFrame(world, host.Prefs());
             if (trace.IsOpen()) {
                 trace.WriteFrame(world);
             }
@@ -207,6 +219,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
         host.Quit();
+        if (const std::string lost = SaveWatch::LostProgress(host.Prefs()); !lost.empty()) {
+            err << "marrowvale: " << lost << "\n";
+            exit_code = exit_code == 0 ? kExitUnsaved : exit_code;
+        }
         if (Status s = host.Audio().StopRecording(); !s && exit_code == 0) {
             err << "marrowvale: --record-audio: " << s.message() << "\n";
             exit_code = 1;

@@ -9,6 +9,8 @@ packages=(
   libbullet-dev librecast-dev
   libcurl4-openssl-dev python3
   libopenal-dev libvorbis-dev
+  libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri
+  libegl-mesa0
 )
 
 missing=()

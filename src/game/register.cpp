@@ -1,5 +1,7 @@
 #include "game/register.h"
 
+#include "game/ads/ads_handler.h"
+#include "game/audio/level_music.h"
 #include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
 #include "game/enemies/npc_navmesh.h"
@@ -16,6 +18,7 @@
 #include "game/profile/profile.h"
 #include "game/props/destroyable.h"
 #include "game/props/interaction.h"
+#include "game/props/light_flicker.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
 #include "game/screens/hud_counters.h"
@@ -47,6 +50,9 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // the combat loop: player, stakes, monsters, ragdolls, props they hit
     registry.Register<SoundManager>("SoundManager");
+    registry.Register<SetMenuSoundVolume>("SetMenuSoundVolume");
+    registry.Register<LevelMusic>("LevelMusic");
+    registry.Register<LightFlickerEffect>("LightFlickerEffect");
     registry.Register<Player_NavMesh>("Player_NavMesh");
     registry.Register<StakeThrower>("StakeThrower");
     registry.Register<Stake>("Stake");
@@ -58,6 +64,9 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<RagdollHandler>("RagdollHandler");
     registry.Register<RagdollHider>("RagdollHider");
     registry.Register<Interaction>("Interaction");
+
+    // advertising: the ad front
+    registry.Register<AdsHandler>("AdsHandler");
     registry.Register<Destroyable>("Destroyable");
 
     // the in-level screen and the result screens
@@ -93,6 +102,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
+    registry.AddTraceSource("ads", &AdsHandler::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
     registry.AddTraceSource("Player_NavMesh", &Player_NavMesh::Trace);
     registry.AddTraceSource("Npc_NavMesh", &Npc_NavMesh::Trace);

@@ -84,6 +84,25 @@ TEST_P(AutoplayFpsTest, TheBotWinsEveryLevelAndLandsAMultipleKill) {
     EXPECT_GE(most_on_one_stake, 2) << "no stake carried two live monsters";
 }
 
+// A person's start tap lasts a tenth of a second or so, longer than a frame
+// at any of these rates, and is still held when play begins: it throws nothing.
+TEST_P(AutoplayFpsTest, TheTapThatStartsALevelThrowsNothing) {
+    Write("script.txt", "1.5 press 640 360\n1.62 release\n");
+    options.script = (dir / "script.txt").string();
+    options.fps = GetParam();
+    options.seconds = 3.0;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    bool played = false;
+    for (const json& frame : Trace(true)) {
+        if (frame.contains("LevelHandler")) {
+            played = played || frame["LevelHandler"]["en_LevelHandlerState"] == "LEVEL_PLAY";
+            EXPECT_EQ(frame["LevelHandler"]["i_Shots"], 0) << "frame " << frame["frame"];
+            EXPECT_FALSE(frame.contains("Stake")) << "frame " << frame["frame"];
+        }
+    }
+    EXPECT_TRUE(played);
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameRates, AutoplayFpsTest, ::testing::Values(30, 60, 144));
 
 TEST_F(AutoplayTest, FromTheFirstTemplateTheBotWinsTheWholeCatalogue) {

@@ -74,7 +74,8 @@ TEST_F(SaveFailureRunTest, EverySaveFailingIsToldOnceAndEndsNonZero) {
         EXPECT_NE(e.find(std::string("marrowvale: ") + c.last_line), std::string::npos) << e;
         const auto [frames, texts] = Toasts();
         EXPECT_EQ(texts, std::set<std::string>{c.toast});
-        EXPECT_EQ(frames, 6 * 60) << "one toast, six seconds long";
+        // one toast, six seconds long (give or take the frame it starts on)
+        EXPECT_NEAR(frames, 6 * 60, 1);
         TearDown();
         out.str("");
         err.str("");

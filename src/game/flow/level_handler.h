@@ -9,6 +9,8 @@
 
 #include <string>
 
+class Player_NavMesh;
+
 enum enumLevelHandlerState : int32_t {
     LEVEL_IDLE = 0,     // level loaded, start panel shown, waiting for a start control
     LEVEL_START = 1,    // a start control asked to start; handled on the next frame
@@ -38,7 +40,7 @@ public:
     const mv::Template* m_VictorySfxPref = nullptr;
     mv::GameObject* m_VictorySfx = nullptr;
     float f_EventTime_01 = 0.0f; // game time when LEVEL_COMPLITE ends
-    bool b_Tap = false;          // a touch held in LEVEL_PLAY, not yet released
+    bool b_Tap = false;          // a touch pressed in LEVEL_PLAY, not yet released
 
     // Where the last aim and the last shot went, for the trace; the player
     // turns its thrower and throws at these points.
@@ -71,11 +73,20 @@ protected:
 
 private:
     void Play();
+    // The frame's pointer events in play: a press arms a throw, its release
+    // throws; while armed the thrower follows the finger.
+    void ReadPointer();
+    // A stake toward what lies under the pixel within reach, if anything.
+    void Shoot(mv::Vec2 pixel, Player_NavMesh* player);
     // A ray from the main camera through a screen pixel against the
     // "HitSphere" layer; max_distance in units, < 0 for no limit.
-    bool CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point);
+    // view, when given, gets the ray.
+    bool CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point, mv::Ray* view = nullptr);
     // The level counters reset, the level at i_CurentLevel loaded, the start panel.
     void LeaveLevel();
+    // A wanted index outside the catalogue loaded `index` instead: the game
+    // record and the saved next level take it up.
+    static void CorrectLevelIndex(int wanted, int index);
     // Wallet, keys and the working record into the store.
     static void SaveWallet();
     bool b_WinApplied = false; // SetWinResult has run for the loaded level

@@ -20,6 +20,9 @@ constexpr float kGoneScale = 0.05f;       // x scale under which a shrinking sta
 constexpr float kRestSpeed = 0.2f;        // units per second: a stake this slow has stopped
 constexpr float kFallenHeight = -50.0f;   // local height: a stake this low fell out of the level
 constexpr int32_t kCoinsPerPin = 10;
+// Units a target must lie beyond the shot point, along the view, for a
+// stake launched there to fly into it: about one fixed step of flight.
+constexpr float kHeadOnClearance = 0.5f;
 
 } // namespace
 
@@ -30,15 +33,20 @@ void StakeThrower::Describe(mv::ClassBuilder<StakeThrower>& c) {
         .Field("t_ShotPoint", &StakeThrower::t_ShotPoint);
 }
 
-mv::GameObject* StakeThrower::StakeShot(mv::Vec3 target, mv::Transform* parent) {
+mv::GameObject* StakeThrower::StakeShot(mv::Vec3 target, mv::Transform* parent,
+                                        const mv::Ray* view) {
     if (m_StakePref == nullptr || t_ShotPoint == nullptr) {
         return nullptr;
     }
-    const mv::Vec3 from = t_ShotPoint->Position();
+    mv::Vec3 from = t_ShotPoint->Position();
+    mv::Quat rotation = t_ShotPoint->Rotation();
+    if (view != nullptr && mv::Dot(target - from, view->direction) < kHeadOnClearance) {
+        from = view->origin;
+        rotation = mv::Quat::LookRotation(target - from);
+    }
     const mv::Vec3 direction = (target - from).Normalized();
-    mv::GameObject* stake =
-        world().Instantiate(*m_StakePref, from, t_ShotPoint->Rotation(),
-                            parent != nullptr ? &parent->gameObject() : nullptr);
+    mv::GameObject* stake = world().Instantiate(
+        *m_StakePref, from, rotation, parent != nullptr ? &parent->gameObject() : nullptr);
     if (stake == nullptr) {
         return nullptr;
     }

@@ -27,7 +27,13 @@ public:
 
     // The player's TakeShot: a stake from the shot point toward target
     // (world point), under parent so it goes with its level. The new stake.
-    mv::GameObject* StakeShot(mv::Vec3 target, mv::Transform* parent);
+    // view, when given, is the ray from the camera through the finger that
+    // found target: when target lies less than a stake's flight of one step
+    // beyond the shot point along it (a monster attacking head-on), the
+    // stake leaves from the ray's origin, behind the near plane, and flies
+    // along the ray into what is under the finger.
+    mv::GameObject* StakeShot(mv::Vec3 target, mv::Transform* parent,
+                              const mv::Ray* view = nullptr);
 
     static void Describe(mv::ClassBuilder<StakeThrower>& c);
 };

@@ -12,6 +12,7 @@
 #include "platform/content/proto.h"
 
 #include "platform/content/content.h"
+#include "platform/content/variant.h"
 #include "platform/core/world.h"
 #include "platform/json/json_reader.h"
 
@@ -43,6 +44,7 @@ struct PendingRef {
     std::string path;
     std::string where;
     const FieldInfo* info;
+    int base; // the node the path starts from; -1: the file's root
 };
 
 void OffsetRefs(ProtoValue& v, int offset) {
@@ -54,12 +56,54 @@ void OffsetRefs(ProtoValue& v, int offset) {
     }
 }
 
-class Parser {
+class Parser final : public ProtoEditor {
 public:
     Parser(ContentLibrary& library, const std::string& file, ProtoTree& tree)
         : lib_(library), file_(file), tree_(tree) {}
 
-    Status Error(const std::string& where, const std::string& what) const {
+    // ---- ProtoEditor, for template variants
+    ProtoTree& Tree() override { return tree_; }
+    Status Place(const json& j, const std::string& where, int node) override {
+        return Placement(j, where, node);
+    }
+    Status AddComponent(const json& j, const std::string& where, int node) override {
+        return ComponentEntry(j, where, node);
+    }
+    Status AddChild(const json& j, const std::string& where, int node) override {
+        return Object(j, where, node);
+    }
+    Status SetField(int node, int component, const std::string& key, const json& j,
+                    const std::string& where, int base) override {
+        ProtoComponent& comp =
+            tree_.nodes[static_cast<size_t>(node)].components[static_cast<size_t>(component)];
+        const FieldInfo* info = comp.cls->FindField(key);
+        if (info == nullptr) {
+            return Error(where, "unknown field " + Quoted(key) + " of " + comp.cls->name);
+        }
+        size_t slot = 0;
+        while (slot < comp.fields.size() && comp.fields[slot].info != info) {
+            ++slot;
+        }
+        ProtoField field;
+        field.info = info;
+        const int saved_base = ref_base_;
+        ref_base_ = base;
+        const Status s =
+            Value(*info, j, where, Site{node, component, static_cast<int>(slot)}, &field.value);
+        ref_base_ = saved_base;
+        if (!s) {
+            return s;
+        }
+        if (slot < comp.fields.size()) {
+            comp.fields[slot] = std::move(field);
+        } else {
+            comp.fields.push_back(std::move(field));
+        }
+        return Status::Ok();
+    }
+    int FindBelow(int base, std::string_view path) const override { return FindPath(path, base); }
+
+    Status Error(const std::string& where, const std::string& what) const override {
         return Status::Error(file_ + ": " + (where.empty() ? "/" : where) + ": " + what);
     }
 
@@ -121,9 +165,8 @@ public:
     }
 
     Status ResolveRefs() {
-        ComputeSubtrees();
         for (const PendingRef& r : refs_) {
-            const int target = FindPath(r.path);
+            const int target = FindPath(r.path, r.base);
             if (target < 0) {
                 return Error(r.where, "no object at path " + Quoted(r.path));
             }
@@ -136,7 +179,7 @@ public:
                 bool found = false;
                 for (const ProtoComponent& c :
                      tree_.nodes[static_cast<size_t>(target)].components) {
-                    if (r.info->accepts(lib_.Sample(*c.cls))) {
+                    if (c.removed_by.empty() && r.info->accepts(lib_.Sample(*c.cls))) {
                         found = true;
                         break;
                     }
@@ -158,8 +201,9 @@ private:
     }
 
     Status Instance(const json& j, const std::string& where, int parent) {
-        static const std::set<std::string> kKeys = {"template", "name",     "tag",      "layer",
-                                                    "active",   "position", "rotation", "scale"};
+        static const std::set<std::string> kKeys = {"template", "name",   "tag",
+                                                    "layer",    "active", "position",
+                                                    "rotation", "scale",  "overrides"};
         for (const auto& [key, value] : j.items()) {
             if (!kKeys.contains(key)) {
                 return Error(where, "unknown key " + Quoted(key) + " on a template instance");
@@ -187,7 +231,13 @@ private:
             }
             tree_.nodes.push_back(std::move(copy));
         }
-        return Placement(j, where, base);
+        if (Status s = Placement(j, where, base); !s) {
+            return s;
+        }
+        if (j.contains("overrides")) {
+            return ApplyOverrides(*this, j.at("overrides"), where + "/overrides", base);
+        }
+        return Status::Ok();
     }
 
     Status Placement(const json& j, const std::string& where, int index) {
@@ -426,8 +476,8 @@ private:
             if (!j.is_string()) {
                 return Error(where, "expected an object path, got " + DescribeJson(j));
             }
-            refs_.push_back(
-                {site.node, site.component, site.field, item, j.get<std::string>(), where, &info});
+            refs_.push_back({site.node, site.component, site.field, item, j.get<std::string>(),
+                             where, &info, ref_base_});
             return Status::Ok();
         case FieldKind::AssetRef: {
             if (j.is_null()) {
@@ -508,33 +558,25 @@ private:
         return Status::Ok();
     }
 
-    void ComputeSubtrees() {
-        for (ProtoNode& n : tree_.nodes) {
-            n.subtree = 1;
-        }
-        for (size_t i = tree_.nodes.size(); i-- > 0;) {
-            const int p = tree_.nodes[i].parent;
-            if (p >= 0) {
-                tree_.nodes[static_cast<size_t>(p)].subtree += tree_.nodes[i].subtree;
-            }
-        }
-    }
-
+    // The first live child of node (-1: the roots) with the name.
     int ChildNamed(int node, std::string_view name) const {
-        const int end = node + tree_.nodes[static_cast<size_t>(node)].subtree;
-        for (int c = node + 1; c < end; c += tree_.nodes[static_cast<size_t>(c)].subtree) {
-            if (tree_.nodes[static_cast<size_t>(c)].name == name) {
-                return c;
+        for (size_t c = static_cast<size_t>(node + 1); c < tree_.nodes.size(); ++c) {
+            const ProtoNode& n = tree_.nodes[c];
+            if (n.parent == node && n.name == name && n.removed_by.empty()) {
+                return static_cast<int>(c);
             }
         }
         return -1;
     }
 
-    int FindPath(std::string_view path) const {
-        int at = -1;
-        if (!tree_.is_scene) {
+    // A path of names from base; from the file's root when base is -1 (in a
+    // scene the first name is a root object's).
+    int FindPath(std::string_view path, int base = -1) const {
+        int at = base;
+        if (at < 0 && !tree_.is_scene) {
             at = 0;
         }
+        bool at_roots = at < 0;
         while (!path.empty()) {
             const size_t slash = path.find('/');
             const std::string_view part = path.substr(0, slash);
@@ -542,20 +584,8 @@ private:
             if (part.empty() || part == ".") {
                 continue;
             }
-            if (at < 0) {
-                for (size_t r = 0; r < tree_.nodes.size();
-                     r += static_cast<size_t>(tree_.nodes[r].subtree)) {
-                    if (tree_.nodes[r].name == part) {
-                        at = static_cast<int>(r);
-                        break;
-                    }
-                }
-                if (at < 0) {
-                    return -1;
-                }
-                continue;
-            }
-            at = ChildNamed(at, part);
+            at = ChildNamed(at_roots ? -1 : at, part);
+            at_roots = false;
             if (at < 0) {
                 return -1;
             }
@@ -567,6 +597,7 @@ private:
     const std::string& file_;
     ProtoTree& tree_;
     std::vector<PendingRef> refs_;
+    int ref_base_ = -1; // where the references being read start from
 };
 
 FieldValue Resolve(const ProtoValue& p, const FieldInfo& info,
@@ -637,6 +668,9 @@ Status ParseProtoTree(ContentLibrary& library, const std::string& file, const st
         return s;
     }
     if (Status s = parser.ResolveRefs(); !s) {
+        return s;
+    }
+    if (Status s = CompactRemoved(tree); !s) {
         return s;
     }
     *out = std::move(tree);

@@ -805,4 +805,8 @@ std::unique_ptr<IEnginePrefs> OpenSqlitePrefsReadOnly(const std::string& path, s
     return nullptr;
 }
 
+std::string MoveStoreAside(const std::string& path, std::string* detail) {
+    return MoveAside(path, detail);
+}
+
 } // namespace mv

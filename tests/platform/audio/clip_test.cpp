@@ -14,7 +14,8 @@ std::vector<uint8_t> WavBytes(uint16_t format, uint16_t channels, uint16_t bits,
     mv::Pcm pcm;
     pcm.channels = channels;
     pcm.samples.assign(static_cast<size_t>(frames) * channels, 1000);
-    const fs::path tmp = fs::temp_directory_path() / "mv_clip_test.wav";
+    const fs::path tmp = fs::temp_directory_path() / ("mv_wav_bytes_" + std::to_string(format) +
+                                                      "_" + std::to_string(bits) + ".wav");
     EXPECT_TRUE(mv::WriteWav(tmp.string(), pcm));
     std::ifstream in(tmp, std::ios::binary);
     std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -31,7 +32,7 @@ TEST(WavTest, ARoundTripKeepsEverySample) {
     for (int i = 0; i < 200; ++i) {
         pcm.samples.push_back(static_cast<int16_t>(i * 300 - 30000));
     }
-    const std::string path = (fs::temp_directory_path() / "mv_roundtrip.wav").string();
+    const std::string path = (fs::temp_directory_path() / "mv_wav_roundtrip.wav").string();
     ASSERT_TRUE(mv::WriteWav(path, pcm));
     mv::Pcm back;
     ASSERT_TRUE(mv::ReadWav(path, &back));
@@ -68,7 +69,10 @@ TEST(WavTest, ABadFileSaysWhatIsWrong) {
 
 class ClipDirTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / "mv_clip_dir";
+    // one folder per test: ctest runs them side by side
+    fs::path dir =
+        fs::temp_directory_path() /
+        (std::string("mv_clip_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir / "sounds");

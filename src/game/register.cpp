@@ -1,5 +1,8 @@
 #include "game/register.h"
 
+#include "game/analytics/analytics_handler.h"
+#include "game/analytics/check_wifi.h"
+#include "game/analytics/consent.h"
 #include "game/ads/ads_handler.h"
 #include "game/audio/level_music.h"
 #include "game/audio/sound_manager.h"
@@ -32,6 +35,11 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddStaticReset(&ProFile::ResetStatics);
 
     registry.Register<GameParameter>("GameParameter");
+    // analytics and connectivity, kept from the first scene on
+    registry.Register<AnalyticsHandler>("AnalyticsHandler");
+    registry.Register<AnalyticsHitTracker>("AnalyticsHitTracker");
+    registry.Register<CheckWiFi>("CheckWiFi");
+    registry.Register<Pnl_AnalyticsConsent>("Pnl_AnalyticsConsent");
     registry.Register<GamePreloader>("GamePreloader");
     registry.Register<LevelHandler>("LevelHandler");
     registry.Register<PlayGroundHandler>("PlayGroundHandler");

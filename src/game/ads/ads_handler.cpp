@@ -1,5 +1,6 @@
 #include "game/ads/ads_handler.h"
 
+#include "game/analytics/analytics.h"
 #include "game/flow/game_parameter.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -62,6 +63,14 @@ void ReportStep(const char* report, enum_AdsType type, int32_t location, enum_Ad
     }
     mv::Log(std::string("ads report ") + report + " " + AdsTypeName(type) + " " +
             WatchLocationName(location) + " " + AdsResultName(result));
+    const std::string_view step = report;
+    if (step == "RequestRewardedWatch") {
+        analytics::RequestRewardedWatch(type, location, result);
+    } else if (step == "RewardedStart") {
+        analytics::RewardedStart(type, location, result);
+    } else {
+        analytics::RewardedWatch(type, location, result);
+    }
 }
 
 } // namespace

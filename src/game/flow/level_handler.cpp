@@ -1,5 +1,6 @@
 #include "game/flow/level_handler.h"
 
+#include "game/analytics/analytics.h"
 #include "game/ads/ads_handler.h"
 
 #include "game/audio/sound_manager.h"
@@ -215,6 +216,7 @@ void LevelHandler::RestartLevel() {
     g->i_EarnScore = 0;
     g->i_EarnCoin = 0;
     str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
+    analytics::ReportLevelRestart();
     LeaveLevel();
 }
 
@@ -229,6 +231,7 @@ void LevelHandler::SkipLevel() {
     g->i_EarnScore = 0;
     g->i_EarnCoin = 0;
     str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
+    analytics::ReportLevelSkip();
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
     // A skip leaves the lost level behind as a next level does; otherwise
@@ -381,6 +384,7 @@ void LevelHandler::OnFrame() {
         sfx::PlayMusicList(true);
         str_LevelStatistic::fStartTime = now;
         str_LevelStatistic::fSpendTime = 0.0f;
+        analytics::ReportLevelStart();
         Pulse(mv::HapticType::MediumImpact);
         if (Player_NavMesh* player = PlayerOf(m_PlayGround)) {
             player->SetMove();
@@ -418,6 +422,7 @@ void LevelHandler::OnFrame() {
             panels->SetLevelComplite();
         }
         str_LevelStatistic::fSpendTime = now - str_LevelStatistic::fStartTime;
+        analytics::ReportLevelEnd();
         break;
     case LEVEL_FAIL:
         if (GameBarManager* panels = Panels()) {
@@ -428,6 +433,7 @@ void LevelHandler::OnFrame() {
             panels->SetLevelFail();
         }
         str_LevelStatistic::fSpendTime = now - str_LevelStatistic::fStartTime;
+        analytics::ReportLevelFail();
         break;
     case LEVEL_IDLE:
     case LEVEL_FINISH:

@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev python3
   libopenal-dev libvorbis-dev
   libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri
+  libegl-mesa0
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include "platform/ads/ads.h"
+
 #include "game/enemies/npc_navmesh.h"
 #include "game/enemies/npc_parts.h"
 #include "game/flow/catalogue.h"
@@ -174,6 +176,11 @@ void Autoplay::BeforeFrame(World& world) {
     const GameParameter* g = GameParameter::instace;
     if (catalogue == nullptr || catalogue->m_PlayGroundList.empty() || g == nullptr) {
         Finish(Status::Error("autoplay: the level scene has no level catalogue"));
+        return;
+    }
+    // An advertisement over the game: a person waits for its close and taps it.
+    if (const IAds* ads = Ads(); ads != nullptr && ads->FullScreenShowing()) {
+        ClickWidget(world, "HouseAd/Close");
         return;
     }
     const int state = level->en_LevelHandlerState;

@@ -4,6 +4,9 @@
 // start the game through it, so they all run the same engine.
 #pragma once
 
+#include "platform/ads/ads.h"
+#include "platform/ads/ads_settings.h"
+#include "app/analytics_startup.h"
 #include "app/audio_start.h"
 #include "platform/anim/anim.h"
 #include "platform/content/content.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -52,6 +56,7 @@ public:
     Status Start(const HostOptions& options);
     World& GetWorld() { return *world_; }
     ContentLibrary& Content() { return *content_; }
+    IEngineAds* AdsSdk() { return ads_.get(); }
     // Runs one frame of frame_time seconds.
     void Frame(float frame_time) { world_->Frame(frame_time); }
     // OnQuit for every component (once).
@@ -70,6 +75,9 @@ private:
     std::unique_ptr<MaterialLibrary> materials_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<NavSystem> nav_;
+    std::unique_ptr<IEngineAds> ads_;
+    std::map<std::string, std::unique_ptr<AdsSettings>> ads_settings_;
+    AnalyticsServices analytics_;
     AudioParts audio_;
 };
 

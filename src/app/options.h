@@ -26,6 +26,15 @@ struct RunOptions {
     std::string record_audio; // WAV file of what the game sounds like, "" for none
     bool autoplay = false;    // the bot plays every catalogue level, then the run ends
     bool help = false;
+    bool version = false;
+    // The window (ignored by headless runs).
+    bool fullscreen = false;
+    bool vsync = true;
+    int fps_cap = 0;             // frames per second at most, 0 for no cap (vsync may still pace)
+    bool gles = false;           // --gl es: an OpenGL ES 3.0 context, as on a phone
+    double screenshot_at = -1.0; // run seconds of the scripted screenshot; < 0 for none
+    std::string screenshot_file;
+    int screenshot_scale = 1; // screenshots at N times the window's pixels, 1 to 4
 };
 
 // Parses the words after the program name. Errors name the option and the value.

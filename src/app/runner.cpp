@@ -1,14 +1,17 @@
 #include "app/runner.h"
 
-#include "app/autoplay.h"
 #include "app/host.h"
+#include "app/run_feed.h"
 #include "app/script.h"
 #include "app/trace_writer.h"
+#include "app/window_runner.h"
 #include "platform/core/file.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/quit_signal.h"
+#include "platform/window/window.h"
 
 #include <cmath>
 #include <fstream>
@@ -17,6 +20,9 @@
 
 #ifndef MV_CONTENT_DIR
 #define MV_CONTENT_DIR "content"
+#endif
+#ifndef MV_VERSION
+#define MV_VERSION "0"
 #endif
 
 namespace mv {
@@ -34,10 +40,8 @@ Status ReadFile(const std::string& option, const std::string& path, std::string*
     return Status::Ok();
 }
 
-// Applies one script line to the world's input; false with *error filled
-// when the line cannot be carried out.
-// `pointer` is where the script last put the finger, so a release in the
-// same instant as its press lifts where it went down.
+} // namespace
+
 bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& line, Vec2* pointer,
                      std::string* error) {
     Input& input = world.GetInput();
@@ -88,19 +92,24 @@ bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& 
         input.Push({PointerAction::Release, screen});
         return true;
     }
+    case ScriptCommand::Screenshot: return true; // the drawing loop takes it
     }
     return true;
 }
 
-} // namespace
-
 const char* DefaultContentDir() { return MV_CONTENT_DIR; }
+const char* GameVersion() { return MV_VERSION; }
 
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    // Ctrl-C and SIGTERM quit through the game's quit path, with or without a window.
+    InstallQuitSignals();
+    bool windowed = false;
     if (!options.headless) {
-        // Until the renderer lands every run is headless; say so rather than
-        // pretend a window opened.
-        out << "marrowvale: no window yet: running headless\n";
+        std::string why;
+        windowed = ProbeDisplay(&why) != DisplayKind::NONE;
+        if (!windowed) {
+            out << "marrowvale: " << why << ": running headless\n";
+        }
     }
     std::vector<ScriptLine> script;
     if (!options.script.empty()) {
@@ -164,39 +173,32 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         // Not a log line: the trace is the same whichever output plays.
         out << host.AudioNote() << "\n";
 
+        RunFeed feed(options, script);
+        bool drawn = false;
+        if (windowed) {
+            if (const std::optional<int> code =
+                    RunWindowLoop(options, host, feed, trace, out, err)) {
+                exit_code = *code;
+                drawn = true;
+            } // else it said why, and the game goes on headless
+        }
         const double frame_time = 1.0 / options.fps;
         int64_t frame_limit = options.frames;
         if (options.seconds >= 0.0) {
             frame_limit =
                 static_cast<int64_t>(std::ceil(options.seconds * options.fps - kScriptSlack));
         }
-        size_t next_line = 0;
-        Vec2 pointer{};
-        Autoplay bot;
-        for (int64_t frame = 0; frame_limit < 0 || frame < frame_limit; ++frame) {
-            const double run_time = static_cast<double>(frame) * frame_time;
-            while (next_line < script.size() && script[next_line].at <= run_time + kScriptSlack) {
-                if (!ApplyScriptLine(world, options.script, script[next_line], &pointer, &error)) {
-                    err << "marrowvale: " << error << "\n";
-                    exit_code = 1;
-                    break;
-                }
-                ++next_line;
-            }
-            if (exit_code != 0) {
+        for (int64_t frame = 0; !drawn && (frame_limit < 0 || frame < frame_limit); ++frame) {
+            if (const int signal_number = QuitSignal(); signal_number != 0) {
+                out << "marrowvale: " << QuitSignalName(signal_number) << ": quitting\n";
                 break;
             }
-            if (options.autoplay) {
-                bot.BeforeFrame(world);
-                if (bot.Done()) {
-                    if (!bot.Result()) {
-                        err << "marrowvale: " << bot.Result().message() << "\n";
-                        exit_code = 3;
-                    } else {
-                        out << "autoplay: won all " << bot.Wins() << " levels in a row\n";
-                    }
-                    break;
-                }
+            const double run_time = static_cast<double>(frame) * frame_time;
+            if (!feed.Before(world, run_time, out, err, &exit_code)) {
+                break;
+            }
+            for (const std::string& file : feed.TakeScreenshots()) {
+                err << "marrowvale: screenshot " << file << ": a headless run draws nothing\n";
             }
             world.Frame(static_cast<float>(frame_time));
             if (trace.IsOpen()) {

@@ -52,8 +52,9 @@ Status ParseScript(const std::string& name, const std::string& text, std::vector
         }
         last = line.at;
         if (w.size() < 2) {
-            return Status::Error(where +
-                                 "a time needs a command (press, move, release, press-at, click)");
+            return Status::Error(
+                where +
+                "a time needs a command (press, move, release, press-at, click, screenshot)");
         }
         const std::string& cmd = w[1];
         if (cmd == "press" || cmd == "move") {
@@ -81,6 +82,12 @@ Status ParseScript(const std::string& name, const std::string& text, std::vector
                 return Status::Error(where + "click needs one widget name or path");
             }
             line.command = ScriptCommand::Click;
+            line.target = w[2];
+        } else if (cmd == "screenshot") {
+            if (w.size() != 3) {
+                return Status::Error(where + "screenshot needs one file name (a .png)");
+            }
+            line.command = ScriptCommand::Screenshot;
             line.target = w[2];
         } else {
             return Status::Error(where + "unknown command \"" + cmd + "\"");

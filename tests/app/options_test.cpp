@@ -52,6 +52,25 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(d.height, 720);
     EXPECT_EQ(d.frames, -1);
     EXPECT_LT(d.seconds, 0.0);
+    EXPECT_TRUE(d.vsync);
+    EXPECT_FALSE(d.gles);
+    EXPECT_EQ(d.screenshot_scale, 1);
+}
+
+TEST(OptionsTest, ReadsTheWindowOptions) {
+    RunOptions o;
+    ASSERT_TRUE(
+        ParseRunOptions(Split("--fullscreen --vsync off --fps-cap 30 --gl es "
+                              "--screenshot-at 2.5 shot.png --screenshot-scale 2 --version"),
+                        &o));
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.vsync);
+    EXPECT_EQ(o.fps_cap, 30);
+    EXPECT_TRUE(o.gles);
+    EXPECT_DOUBLE_EQ(o.screenshot_at, 2.5);
+    EXPECT_EQ(o.screenshot_file, "shot.png");
+    EXPECT_EQ(o.screenshot_scale, 2);
+    EXPECT_TRUE(o.version);
 }
 
 TEST(OptionsTest, EachBadArgumentIsOneClearError) {
@@ -72,6 +91,15 @@ TEST(OptionsTest, EachBadArgumentIsOneClearError) {
         {"--seed -1", "--seed: \"-1\" is not a seed from 0 to 2^64-1"},
         {"--size 1280", "--size: \"1280\" is not a screen size WxH such as 1280x720"},
         {"--size 0x720", "--size: \"0x720\" is not a screen size WxH such as 1280x720"},
+        {"--size 0x0", "--size: \"0x0\" is not a screen size WxH such as 1280x720"},
+        {"--size 100000x100000",
+         "--size: \"100000x100000\" is not a screen size WxH such as 1280x720"},
+        {"--vsync maybe", "--vsync: \"maybe\" is not on or off"},
+        {"--fps-cap -5", "--fps-cap: \"-5\" is not a frame rate from 1 to 1000 (0 for no cap)"},
+        {"--gl vulkan", "--gl: \"vulkan\" is not desktop or es"},
+        {"--screenshot-scale 5", "--screenshot-scale: \"5\" is not a scale from 1 to 4"},
+        {"--screenshot-at 2", "--screenshot-at: needs SECONDS and FILE"},
+        {"--screenshot-at soon a.png", "--screenshot-at: \"soon\" is not a number of seconds >= 0"},
         {"--frames 5 --seconds 2", "--frames and --seconds: give one of them, not both"},
         {"--autoplay --script s.txt", "--autoplay and --script: give one of them, not both"},
     };

@@ -84,6 +84,9 @@ private:
     bool CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point, mv::Ray* view = nullptr);
     // The level counters reset, the level at i_CurentLevel loaded, the start panel.
     void LeaveLevel();
+    // A wanted index outside the catalogue loaded `index` instead: the game
+    // record and the saved next level take it up.
+    static void CorrectLevelIndex(int wanted, int index);
     // Wallet, keys and the working record into the store.
     static void SaveWallet();
     bool b_WinApplied = false; // SetWinResult has run for the loaded level

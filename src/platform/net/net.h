@@ -30,6 +30,8 @@ struct HttpRequest {
     std::vector<std::string> headers; // "Name: value"
     std::string body;                 // sent with POST
     double timeout_seconds = 10.0;    // the whole exchange, connect included; > 0
+    // When set and it turns true, the request ends at once with an error.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResponse {
@@ -51,6 +53,9 @@ Status CheckEndpoint(std::string_view url);
 // it only off the main thread. Never follows redirects; speaks only http and
 // https; refuses any url CheckEndpoint refuses (error filled, nothing sent).
 HttpResponse HttpSend(const HttpRequest& request);
+
+// Whether the HTTP library speaks TLS (https).
+bool TlsAvailable();
 
 // ---- reachability
 

@@ -29,7 +29,9 @@ Status MaterialLibrary::Load(const std::string& file, const Material** out) {
         return s;
     }
     const JsonAt j(file, "", doc);
-    if (Status s = j.ExpectKeys({"color", "emission", "texture", "texture_offset"}); !s) {
+    if (Status s =
+            j.ExpectKeys({"color", "emission", "texture", "texture_offset", "texture_tiling"});
+        !s) {
         return s;
     }
     auto m = std::make_unique<Material>();
@@ -57,6 +59,14 @@ Status MaterialLibrary::Load(const std::string& file, const Material** out) {
             return s;
         }
         m->texture_offset = {v[0], v[1]};
+    }
+    if (j.Has("texture_tiling")) {
+        float v[2] = {};
+        if (Status s = j["texture_tiling"].Floats(2, 2, -kMaxTextureOffset, kMaxTextureOffset, v);
+            !s) {
+            return s;
+        }
+        m->texture_tiling = {v[0], v[1]};
     }
     *out = m.get();
     materials_[file] = std::move(m);
@@ -90,6 +100,7 @@ Material& MeshRenderer::OwnMaterial() {
             own_->emission = material->emission;
             own_->texture = material->texture;
             own_->texture_offset = material->texture_offset;
+            own_->texture_tiling = material->texture_tiling;
         }
     }
     return *own_;

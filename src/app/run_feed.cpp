@@ -42,6 +42,7 @@ bool RunFeed::Before(World& world, double run_time, std::ostream& out, std::ostr
                 out << "autoplay: won all " << bot_.Wins() << " levels in a row\n";
                 *exit_code = 0;
             }
+            out << bot_.Summary(options_.trace) << "\n";
             return false;
         }
     }

@@ -156,10 +156,11 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                                                            : AudioOutput::SPEAKERS;
         host_options.record_audio = options.record_audio;
         World* current = nullptr;
-        host_options.log_sink = [&out, &err, &trace, &current](const LogLine& line) {
+        host_options.log_sink = [&out, &err, &trace, &current,
+                                 verbose = options.verbose](const LogLine& line) {
             if (line.level == LogLevel::Error) {
                 err << "error: " << line.text << "\n";
-            } else {
+            } else if (line.level == LogLevel::Info || verbose) {
                 out << line.text << "\n";
             }
             trace.WriteLog(current != nullptr ? current->FrameCount() : 0, line);

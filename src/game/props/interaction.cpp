@@ -74,7 +74,7 @@ void Interaction::SetActivate(bool b_BonusEvent) {
 
 void Interaction::InteractionHit(bool bNoFade) {
     if (en_InteractionType == EVENT_SHOW) {
-        mv::Log("EVENT_SHOW");
+        mv::LogVerbose("EVENT_SHOW");
         if (m_Event != nullptr && i_EventHitCount == 0) {
             i_EventHitCount = 1;
             world().Instantiate(*m_Event, transform().Position(), mv::Quat::Identity(),

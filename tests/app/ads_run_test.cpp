@@ -112,9 +112,9 @@ TEST_F(AdsRunTest, ARewardedAdLeftEarlyPaysNothingAndTheBoostCanBeAskedAgain) {
 
 // A new install: the consent panel asks before any ad starts, takes the taps
 // until it is answered, keeps both answers, and does not ask again.
-class ConsentRunTest : public RunFixture {};
+class FirstStartConsentTest : public RunFixture {};
 
-TEST_F(ConsentRunTest, TheFirstStartAsksBeforeAnyAdStartsAndKeepsBothAnswers) {
+TEST_F(FirstStartConsentTest, TheFirstStartAsksBeforeAnyAdStartsAndKeepsBothAnswers) {
     options.content_dir = DefaultContentDir();
     Write("script.txt", "1.5 click GameBar/TapToPlay/Tap\n" // taken by the consent panel
                         "2.0 click Consent/Card/AdsRow/Toggle\n"

@@ -4,10 +4,10 @@
 // start the game through it, so they all run the same engine.
 #pragma once
 
-#include "platform/ads/ads.h"
-#include "platform/ads/ads_settings.h"
 #include "app/analytics_startup.h"
 #include "app/audio_start.h"
+#include "platform/ads/ads.h"
+#include "platform/ads/ads_settings.h"
 #include "platform/anim/anim.h"
 #include "platform/content/content.h"
 #include "platform/core/status.h"
@@ -39,6 +39,9 @@ struct HostOptions {
     // recordings); record_audio, a WAV file the loopback output is written to.
     AudioOutput audio = AudioOutput::SILENT;
     std::string record_audio;
+    // The player's language, a two-letter code (--lang); "" for the system's
+    // preferred one when a string table has it, else English.
+    std::string language;
     // Hears every log line from the world's creation on (start-up errors too).
     std::function<void(const LogLine&)> log_sink;
 };

@@ -59,6 +59,8 @@ public:
     Status Start(const HostOptions& options);
     World& GetWorld() { return *world_; }
     ContentLibrary& Content() { return *content_; }
+    // The profile store, for the main loop's save watch.
+    const IEnginePrefs& Prefs() const { return *prefs_; }
     IEngineAds* AdsSdk() { return ads_.get(); }
     // Runs one frame of frame_time seconds.
     void Frame(float frame_time) { world_->Frame(frame_time); }

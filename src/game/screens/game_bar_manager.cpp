@@ -4,7 +4,9 @@
 #include "game/flow/level_handler.h"
 #include "game/player/touch_controls.h"
 #include "game/profile/profile.h"
+#include "game/screens/chest_room.h"
 #include "game/screens/hud_counters.h"
+#include "game/screens/wallet.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -107,6 +109,32 @@ void GameBarManager::SetMainMenu() {
     if (g != nullptr) {
         g->b_FreezeGameScreenInput = false;
     }
+    OpenDailyBonusOncePerDay();
+}
+
+void GameBarManager::OpenDailyBonusOncePerDay() {
+    // Only the main menu the game starts at: never over play, and never on
+    // the way out of a result panel (next level, restart and skip reach the
+    // main menu as GAME_PLAY_MENU).
+    const GameParameter* g = GameParameter::instace;
+    if (g == nullptr || g->en_MainMenuState != GAME_START_MENU || m_DailyBonus == nullptr) {
+        return;
+    }
+    int32_t& last = ProFile::str_PlayerData.iDayLastStart;
+    const int32_t today = calendar::Today();
+    if (last == today) {
+        return;
+    }
+    // a new profile's first day only starts the calendar: the first level
+    // comes first (a store written before the day was kept reads 0)
+    const bool first_start = last <= 0;
+    last = today;
+    if (first_start) {
+        return; // kept with the next save
+    }
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+    SetDaylyBonus();
 }
 
 void GameBarManager::SetGameStartPanel() {
@@ -182,6 +210,12 @@ void GameBarManager::SetChestRoom() {
            .daily = false});
     SetShotPanel(false);
     m_LastOpenPanel = m_ChestRoom;
+    // dealt here only: the overlay's reopen shows the same room again
+    if (m_ChestRoom != nullptr) {
+        if (auto* room = m_ChestRoom->GetComponent<Pnl_ChestRoom>()) {
+            room->DealChestRoom();
+        }
+    }
 }
 
 void GameBarManager::SetDaylyBonus() {
@@ -208,17 +242,45 @@ void GameBarManager::SetRateUs() {
     m_LastOpenPanel = m_RateUs;
 }
 
-void GameBarManager::SetShop() {
-    m_LastOpenPanel = m_ShopPanel;
+void GameBarManager::OpenOver(mv::GameObject* panel, bool stop_time) {
+    // a second opening (the overlay's reopen) keeps the panel it first covered
+    if (m_LastOpenPanel != m_ShopPanel && m_LastOpenPanel != m_OptionsPanel) {
+        m_PanelBeforeOver = m_LastOpenPanel;
+    }
+    m_LastOpenPanel = panel;
     Off(m_Hud);
-    On(m_ShopPanel);
+    On(panel);
+    if (GameParameter* g = GameParameter::instace) {
+        g->pause = true;
+    }
+    if (stop_time) {
+        world().SetTimeScale(0.0f);
+    }
 }
 
-void GameBarManager::SetOptions() {
-    m_LastOpenPanel = m_OptionsPanel;
-    Off(m_Hud);
-    On(m_OptionsPanel);
+void GameBarManager::CloseOver(mv::GameObject* panel) {
+    Off(panel);
+    On(m_Hud);
+    if (m_LastOpenPanel == panel) {
+        m_LastOpenPanel = m_PanelBeforeOver;
+    }
+    m_PanelBeforeOver = nullptr;
+    if (GameParameter* g = GameParameter::instace) {
+        g->pause = false;
+    }
+    world().SetTimeScale(1.0f);
 }
+
+void GameBarManager::SetShop() {
+    const LevelHandler* level = LevelHandler::instace;
+    OpenOver(m_ShopPanel, level != nullptr && level->en_LevelHandlerState == LEVEL_PLAY);
+}
+
+void GameBarManager::SetOptions() { OpenOver(m_OptionsPanel, true); }
+
+void GameBarManager::CloseShop() { CloseOver(m_ShopPanel); }
+
+void GameBarManager::CloseOptions() { CloseOver(m_OptionsPanel); }
 
 void GameBarManager::SetNoWiFi() {
     if (GameParameter* g = GameParameter::instace) {

@@ -59,8 +59,15 @@ public:
     void SetChestRoom();
     void SetDaylyBonus();
     void SetRateUs();
+    // The shop and the options open over whatever is shown (the top bar goes)
+    // and pause the game: aiming stops, and game time stops for the options
+    // always and for the shop when it opens during play. Closing brings the
+    // top bar back, resumes, and makes the panel recorded before it the last
+    // open panel again (so the no-internet overlay returns there).
     void SetShop();
     void SetOptions();
+    void CloseShop();
+    void CloseOptions();
     // Opens the no-internet overlay above whatever is shown.
     void SetNoWiFi();
     // Closes the overlay and shows the last panel again.
@@ -88,4 +95,11 @@ private:
         bool game_screen, complete, fail, chest, rate_us, daily;
     };
     void Apply(const Row& row);
+    // The daily bonus at the game's first main menu of a calendar day.
+    void OpenDailyBonusOncePerDay();
+    // Opens a panel over the others; stop_time also stops game time.
+    void OpenOver(mv::GameObject* panel, bool stop_time);
+    void CloseOver(mv::GameObject* panel);
+    mv::GameObject* m_PanelBeforeOver =
+        nullptr; // the last open panel when the shop or options opened
 };

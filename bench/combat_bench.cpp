@@ -117,7 +117,7 @@ void Stress100Monsters50Stakes(benchmark::State& state) {
     block({0, 2, 30}, {60, 4, 1});
     block({0, 2, -30}, {60, 4, 1});
     auto* surface = arena->AddComponent<mv::NavMeshSurface>();
-    surface->layerMask = static_cast<int32_t>(1u << static_cast<unsigned>(level_layer));
+    surface->layerMask = {mv::LayerMask{1} << static_cast<unsigned>(level_layer)};
     if (mv::Status s = surface->BuildNavMesh(); !s) {
         state.SkipWithError(s.message().c_str());
         return;

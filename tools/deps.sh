@@ -7,6 +7,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libsdl2-dev
   libbullet-dev librecast-dev
+  libcurl4-openssl-dev python3
+  libopenal-dev libvorbis-dev
+  libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri
+  libegl-mesa0
 )
 
 missing=()

@@ -139,9 +139,9 @@ def options():
             comps=[comp("Sprite", image="", color=BUTTON), comp("PopupList", items=[]),
                    comp("Pnl_PopUp_Resolution", l_CurentResolution="Desktop/Resolution/Value")],
             children=[label("Value", [0, 0], [420, 64], text="", font=34, depth=24)]),
-        toggle("FullScreen", [-170, -190], [320, 70], "options.full_screen",
+        toggle("FullScreen", [-170, -190], [320, 90], "options.full_screen",
                comp("Pnl_TogleFullScreen"), off_mark=False),
-        button("Quit", [170, -190], [320, 70], key="menu.quit", font=36,
+        button("Quit", [170, -190], [320, 90], key="menu.quit", font=36,
                behaviours=[comp("Pnl_ApplicationQuit")]),
     ])
     root = backdrop_root("OptionsPanel", comps=[comp("Pnl_Options")], children=[
@@ -200,10 +200,10 @@ def daily():
                                     depth=22),
                              sprite("Coming", [0, 0], [150, 220], color=[0.3, 0.3, 0.4, 0.3],
                                     depth=22),
-                             label("Number", [0, 70], [140, 50], text=str(d + 1), font=36, depth=24),
-                             label("Coins", [0, 0], [140, 60], text=str(DAY_COINS[d]), font=40,
+                             label("Number", [0, 77], [140, 44], text=str(d + 1), font=34, depth=24),
+                             label("Coins", [0, 16], [140, 56], text=str(DAY_COINS[d]), font=40,
                                    depth=24, color=GOLD),
-                             button("Double", [0, -75], [130, 50], text="x2", font=30, color=AD,
+                             button("Double", [0, -62], [140, 86], text="x2", font=36, color=AD,
                                     depth=25, behaviours=[comp("Pnl_DayRewardAds")]),
                          ]))
     root = backdrop_root("DailyBonus", comps=[
@@ -337,9 +337,9 @@ def shop():
                               comp("TweenScale", **{"from": [1, 1, 1], "to": [1.4, 1.4, 1],
                                                     "duration": 0.8, "ignore_time_scale": True})]),
             ]),
-        button("Left", [-250, -180], [140, 80], text="<", font=50,
+        button("Left", [-250, -180], [140, 90], text="<", font=50,
                behaviours=[comp("Pnl_WeaponListSwitch", b_SwitchLeft=True)]),
-        button("Right", [250, -180], [140, 80], text=">", font=50,
+        button("Right", [250, -180], [140, 90], text=">", font=50,
                behaviours=[comp("Pnl_WeaponListSwitch", b_SwitchLeft=False)]),
         obj("Lottery", [-170, -300], [320, 100], depth=23,
             comps=[comp("Sprite", image="", color=BUTTON), comp("Button"),

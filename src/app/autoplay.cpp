@@ -1,11 +1,14 @@
 #include "app/autoplay.h"
 
+#include "platform/ads/ads.h"
+
 #include "game/enemies/npc_navmesh.h"
 #include "game/enemies/npc_parts.h"
 #include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/player/player_navmesh.h"
+#include "game/player/stake.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
@@ -46,6 +49,20 @@ bool InSight(World& world, Vec3 eye, Vec3 point) {
     RaycastHit hit;
     return !physics::Raycast(world, Ray{eye, to * (1.0f / distance)}, distance - 0.05f,
                              world.MaskOf({"Level"}), &hit);
+}
+
+// How far from the line of a throw a trunk may be and still be skewered:
+// about half a trunk's width plus half a pin slot's.
+constexpr float kLineTolerance = 0.2f;
+// A monster with this much life or less dies on the stake.
+constexpr float kDiesOnOneStake = 99.0f;
+
+// The point on the line from `from` through `to` nearest `p`, and how far p is from it.
+Vec3 NearestOnLine(Vec3 from, Vec3 to, Vec3 p, float* off) {
+    const Vec3 d = (to - from).Normalized();
+    const Vec3 on = from + d * Dot(p - from, d);
+    *off = Distance(on, p);
+    return on;
 }
 
 } // namespace
@@ -92,7 +109,9 @@ void Autoplay::Fight(World& world) {
     }
     const Vec3 eye = camera->transform().Position();
     const Npc_BodyParts* best = nullptr;
+    const Npc_NavMesh* best_npc = nullptr;
     float best_distance = std::numeric_limits<float>::max();
+    std::vector<const Npc_BodyParts*> in_reach;
     for (const Npc_NavMesh* npc : world.FindComponents<Npc_NavMesh>()) {
         if (!Woken(*npc)) {
             continue;
@@ -106,17 +125,37 @@ void Autoplay::Fight(World& world) {
         if (d > tuning_.reach || !camera->Sees(at) || !InSight(world, eye, at)) {
             continue;
         }
+        in_reach.push_back(part);
         const float from_player = Distance(player->transform().Position(), at);
         if (from_player < best_distance) {
             best_distance = from_player;
             best = part;
+            best_npc = npc;
         }
     }
     if (best == nullptr) {
         return;
     }
+    Vec3 aim = best->transform().Position();
+    // A person tries for a multiple kill: when the nearest monster dies on
+    // this stake and another stands behind it, throw through both.
+    const Transform* shot =
+        player->m_StakeThrower != nullptr ? player->m_StakeThrower->t_ShotPoint : nullptr;
+    if (shot != nullptr && best_npc->f_LifePoint <= kDiesOnOneStake) {
+        const Vec3 from = shot->Position();
+        const float near = Distance(from, aim);
+        for (const Npc_BodyParts* behind : in_reach) {
+            const Vec3 back = behind->transform().Position();
+            float off = 0.0f;
+            const Vec3 through = NearestOnLine(from, back, aim, &off);
+            if (behind != best && Distance(from, back) > near + 0.5f && off < kLineTolerance) {
+                aim = through;
+                break;
+            }
+        }
+    }
     Vec2 screen{};
-    if (!world.WorldToScreen(best->transform().Position(), &screen)) {
+    if (!world.WorldToScreen(aim, &screen)) {
         return;
     }
     aim_ = screen;
@@ -129,6 +168,84 @@ void Autoplay::BeforeFrame(World& world) {
     if (done_) {
         return;
     }
+    Step(world);
+    if (done_) {
+        if (const GameParameter* g = GameParameter::instace) {
+            wallet_ = g->i_CurentCoin;
+        }
+    }
+}
+
+void Autoplay::Count(World& world, bool won) {
+    Tally t;
+    t.level = level_name_;
+    t.won = won;
+    t.seconds = world.GameTime() - level_started_;
+    if (const GameParameter* g = GameParameter::instace) {
+        t.coins = g->i_EarnCoin;
+    }
+    for (const Npc_NavMesh* npc : world.FindComponents<Npc_NavMesh>(true)) {
+        t.kills += npc->bDead ? 1 : 0;
+    }
+    for (const Stake* stake : world.FindComponents<Stake>(true)) {
+        t.double_kills += stake->LivePins() == 2 ? 1 : 0;
+        t.triple_kills += stake->LivePins() >= 3 ? 1 : 0;
+    }
+    tallies_.push_back(std::move(t));
+}
+
+namespace {
+
+std::string Plural(int n, const char* one, const char* many) {
+    if (n == 0) {
+        return std::string("no ") + many;
+    }
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Duration(float seconds) {
+    const int whole = static_cast<int>(seconds + 0.5f);
+    if (whole < 60) {
+        return std::to_string(whole) + " s";
+    }
+    return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
+}
+
+} // namespace
+
+std::string Autoplay::Summary(const std::string& trace_file) const {
+    std::string won;
+    int coins = 0;
+    int kills = 0;
+    int doubles = 0;
+    int triples = 0;
+    float seconds = 0.0f;
+    std::string lost;
+    for (const Tally& t : tallies_) {
+        if (t.won) {
+            won += (won.empty() ? "" : ", ") + t.level;
+        } else {
+            lost = t.level;
+        }
+        coins += t.coins;
+        kills += t.kills;
+        doubles += t.double_kills;
+        triples += t.triple_kills;
+        seconds += t.seconds;
+    }
+    std::string text = "Summary: " + Plural(wins_, "level", "levels") + " won";
+    text += won.empty() ? "" : " (" + won + ")";
+    text += lost.empty() ? "" : ", then " + lost + " lost";
+    text += " in " + Duration(seconds) + " of play; " + Plural(kills, "monster", "monsters") +
+            " killed, with " + Plural(doubles, "double kill", "double kills") + " and " +
+            Plural(triples, "triple kill", "triple kills") + "; " + Plural(coins, "coin", "coins") +
+            " earned, " + std::to_string(wallet_) + " in the wallet. ";
+    text += trace_file.empty() ? "No trace was written (--trace FILE writes one)."
+                               : "The trace is in " + trace_file + ".";
+    return text;
+}
+
+void Autoplay::Step(World& world) {
     LevelHandler* level = LevelHandler::instace;
     if (level == nullptr) {
         return; // the loader scene
@@ -139,6 +256,11 @@ void Autoplay::BeforeFrame(World& world) {
         Finish(Status::Error("autoplay: the level scene has no level catalogue"));
         return;
     }
+    // An advertisement over the game: a person waits for its close and taps it.
+    if (const IAds* ads = Ads(); ads != nullptr && ads->FullScreenShowing()) {
+        ClickWidget(world, "HouseAd/Close");
+        return;
+    }
     const int state = level->en_LevelHandlerState;
     if (state != last_state_) {
         if (state == LEVEL_PLAY) {
@@ -146,6 +268,7 @@ void Autoplay::BeforeFrame(World& world) {
             level_name_ = level->s_LevelName;
         }
         if (state == LEVEL_WIN) {
+            Count(world, true);
             ++wins_;
             won_.push_back(catalogue->ValidIndex(g->i_CurentLevel));
             Log("autoplay: won " + level_name_ + " (" + std::to_string(wins_) + " in a row)");
@@ -153,6 +276,7 @@ void Autoplay::BeforeFrame(World& world) {
             next_click_ = world.RealTimeExact() + static_cast<double>(tuning_.payout_wait);
         }
         if (state == LEVEL_FAIL) {
+            Count(world, false);
             Finish(Status::Error("autoplay: lost " + level_name_ + " after " +
                                  std::to_string(wins_) + " won in a row"));
             return;

@@ -2,7 +2,8 @@
 
 #include "app/runner.h"
 #include "game/register.h"
-#include "platform/audio/audio_source.h"
+#include "platform/ads/ad_view.h"
+#include "platform/ads/ads_settings.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/ui/ui.h"
@@ -15,6 +16,9 @@ GameHost::~GameHost() {
     if (world_) {
         Quit();
         world_->RemoveAllObjects();
+        if (audio_.system) {
+            (void)audio_.system->StopRecording();
+        }
     }
 }
 
@@ -59,6 +63,7 @@ Status GameHost::Start(const HostOptions& options) {
     RegisterRenderClasses(world.Registry());
     RegisterAnimClasses(world.Registry());
     RegisterAudioClasses(world.Registry());
+    RegisterAdsClasses(world.Registry());
     RegisterGameClasses(world.Registry());
     AddUiTraceBlock(world.Registry());
 
@@ -89,6 +94,28 @@ Status GameHost::Start(const HostOptions& options) {
                                  *asset = material;
                                  return s;
                              });
+    // The ad SDK is there in every run; it starts only when the ad front
+    // hands it a real key from the ad settings.
+    ads_ = MakeMediationSdk(world);
+    ContentLibrary* content = content_.get();
+    content_->AddAssetLoader(
+        typeid(AdsSettings), [this, content](const std::string& file, const Asset** asset) {
+            if (const auto it = ads_settings_.find(file); it != ads_settings_.end()) {
+                *asset = it->second.get();
+                return Status::Ok();
+            }
+            std::unique_ptr<AdsSettings> loaded;
+            Status s = LoadAdsSettings(
+                content->Directory(), file, {"house"},
+                [content](const std::string& t, Status* st) { return content->GetTemplate(t, st); },
+                &loaded);
+            if (!s) {
+                return s;
+            }
+            *asset = loaded.get();
+            ads_settings_[file] = std::move(loaded);
+            return Status::Ok();
+        });
     if (Status s = content_->LoadProject(); !s) {
         return Status::Error(where + s.message());
     }
@@ -107,6 +134,12 @@ Status GameHost::Start(const HostOptions& options) {
     }
     physics_ = std::make_unique<PhysicsSystem>(world, physics_settings);
     nav_ = std::make_unique<NavSystem>(world);
+    analytics_ = StartAnalyticsServices(world, options.prefs_file, content_dir);
+    if (Status s =
+            StartAudio(world, *ui_, content_dir, options.audio, options.record_audio, &audio_);
+        !s) {
+        return Status::Error(where + s.message());
+    }
     InstallMainCameraProjector(world);
     if (options.first_scene >= 0) {
         if (Status s = world.LoadSceneNow(options.first_scene); !s) {

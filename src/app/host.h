@@ -4,6 +4,10 @@
 // start the game through it, so they all run the same engine.
 #pragma once
 
+#include "platform/ads/ads.h"
+#include "platform/ads/ads_settings.h"
+#include "app/analytics_startup.h"
+#include "app/audio_start.h"
 #include "platform/anim/anim.h"
 #include "platform/content/content.h"
 #include "platform/core/status.h"
@@ -17,6 +21,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,6 +36,10 @@ struct HostOptions {
     int height = 720;
     // The scene loaded at start, by build index; < 0 for none yet.
     int first_scene = 0;
+    // Where sound goes: SILENT (headless), SPEAKERS, or LOOPBACK (tests and
+    // recordings); record_audio, a WAV file the loopback output is written to.
+    AudioOutput audio = AudioOutput::SILENT;
+    std::string record_audio;
     // Hears every log line from the world's creation on (start-up errors too).
     std::function<void(const LogLine&)> log_sink;
 };
@@ -48,10 +57,14 @@ public:
     Status Start(const HostOptions& options);
     World& GetWorld() { return *world_; }
     ContentLibrary& Content() { return *content_; }
+    IEngineAds* AdsSdk() { return ads_.get(); }
     // Runs one frame of frame_time seconds.
     void Frame(float frame_time) { world_->Frame(frame_time); }
     // OnQuit for every component (once).
     void Quit();
+    AudioSystem& Audio() { return *audio_.system; }
+    // Which output the game has, one line ("audio: loopback").
+    const std::string& AudioNote() const { return audio_.note; }
 
 private:
     std::unique_ptr<World> world_;
@@ -64,6 +77,10 @@ private:
     std::unique_ptr<MaterialLibrary> materials_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<NavSystem> nav_;
+    std::unique_ptr<IEngineAds> ads_;
+    std::map<std::string, std::unique_ptr<AdsSettings>> ads_settings_;
+    AnalyticsServices analytics_;
+    AudioParts audio_;
 };
 
 } // namespace mv

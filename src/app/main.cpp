@@ -1,7 +1,9 @@
 // marrowvale: the game, its headless runner and the prefs tool.
+#include "app/analytics_command.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
+#include "game/profile/profile.h"
 
 #include <iostream>
 #include <string>
@@ -11,7 +13,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args.front() == "prefs") {
         args.erase(args.begin());
-        return mv::RunPrefsCommand(args, std::cout, std::cerr);
+        const std::vector<mv::PrefKeySpec> layout = ProFile::StoredKeys();
+        return mv::RunPrefsCommand(args, std::cout, std::cerr, &layout);
+    }
+    if (!args.empty() && args.front() == "analytics") {
+        args.erase(args.begin());
+        return mv::RunAnalyticsCommand(args, std::cout, std::cerr);
     }
     mv::RunOptions options;
     if (mv::Status s = mv::ParseRunOptions(args, &options); !s) {
@@ -20,6 +27,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << mv::RunUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "marrowvale " << mv::GameVersion() << "\n";
         return 0;
     }
     return mv::RunGame(options, std::cout, std::cerr);

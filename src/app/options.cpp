@@ -21,9 +21,13 @@ Status Bad(const std::string& option, const std::string& value, const std::strin
 const char* RunUsage() {
     return "usage: marrowvale [--headless] [--frames N | --seconds S] [--fps N] [--seed N]\n"
            "                  [--data-dir DIR] [--content DIR] [--size WxH]\n"
-           "                  [--script FILE | --autoplay] [--trace FILE]\n"
+           "                  [--script FILE | --autoplay] [--trace FILE] [--record-audio FILE]\n"
+           "                  [--fullscreen] [--vsync on|off] [--fps-cap N] [--gl desktop|es]\n"
+           "                  [--screenshot-at SECONDS FILE] [--screenshot-scale N] [--version]\n"
+           "                  [--verbose]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
-           "       marrowvale prefs set [--data-dir DIR] KEY int|float|text VALUE\n";
+           "       marrowvale prefs set [--data-dir DIR] [--force] KEY int|float|text VALUE\n"
+           "       marrowvale analytics dump [--data-dir DIR]\n";
 }
 
 Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
@@ -38,13 +42,41 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             o.autoplay = true;
             continue;
         }
+        if (a == "--verbose") {
+            o.verbose = true;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             o.help = true;
             continue;
         }
-        static const char* const kValued[] = {"--fps",  "--frames",   "--seconds",
-                                              "--seed", "--data-dir", "--content",
-                                              "--size", "--script",   "--trace"};
+        if (a == "--version") {
+            o.version = true;
+            continue;
+        }
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+            continue;
+        }
+        if (a == "--screenshot-at") {
+            if (i + 2 >= args.size()) {
+                return Status::Error(a + ": needs SECONDS and FILE");
+            }
+            const std::string& at = args[++i];
+            if (!ParseNumber(at, &o.screenshot_at) || !std::isfinite(o.screenshot_at) ||
+                o.screenshot_at < 0.0) {
+                return Bad(a, at, "a number of seconds >= 0");
+            }
+            o.screenshot_file = args[++i];
+            if (o.screenshot_file.empty()) {
+                return Status::Error(a + ": needs a file name");
+            }
+            continue;
+        }
+        static const char* const kValued[] = {
+            "--fps",     "--frames", "--seconds",          "--seed",        "--data-dir",
+            "--content", "--size",   "--script",           "--trace",       "--vsync",
+            "--fps-cap", "--gl",     "--screenshot-scale", "--record-audio"};
         bool valued = false;
         for (const char* v : kValued) {
             valued = valued || a == v;
@@ -65,8 +97,11 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
                 return Bad(a, v, "a frame count >= 0");
             }
         } else if (a == "--seconds") {
-            if (!ParseNumber(v, &o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0.0) {
-                return Bad(a, v, "a number of seconds >= 0");
+            // the bound keeps seconds x frame rate a frame count (a million
+            // seconds is eleven days of game time)
+            if (!ParseNumber(v, &o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0.0 ||
+                o.seconds > kMaxRunSeconds) {
+                return Bad(a, v, "a number of seconds from 0 to 1000000");
             }
         } else if (a == "--seed") {
             if (!ParseNumber(v, &o.seed)) {
@@ -79,6 +114,25 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
                 o.width > 16384 || o.height > 16384) {
                 return Bad(a, v, "a screen size WxH such as 1280x720");
             }
+        } else if (a == "--vsync") {
+            if (v != "on" && v != "off") {
+                return Bad(a, v, "on or off");
+            }
+            o.vsync = v == "on";
+        } else if (a == "--fps-cap") {
+            if (!ParseNumber(v, &o.fps_cap) || o.fps_cap < 0 || o.fps_cap > 1000) {
+                return Bad(a, v, "a frame rate from 1 to 1000 (0 for no cap)");
+            }
+        } else if (a == "--gl") {
+            if (v != "desktop" && v != "es") {
+                return Bad(a, v, "desktop or es");
+            }
+            o.gles = v == "es";
+        } else if (a == "--screenshot-scale") {
+            if (!ParseNumber(v, &o.screenshot_scale) || o.screenshot_scale < 1 ||
+                o.screenshot_scale > 4) {
+                return Bad(a, v, "a scale from 1 to 4");
+            }
         } else if (v.empty()) {
             return Status::Error(a + ": needs a value");
         } else if (a == "--data-dir") {
@@ -89,6 +143,8 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             o.script = v;
         } else if (a == "--trace") {
             o.trace = v;
+        } else if (a == "--record-audio") {
+            o.record_audio = v;
         }
     }
     if (o.autoplay && !o.script.empty()) {

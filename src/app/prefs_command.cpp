@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -18,14 +19,16 @@ constexpr int kUsage = 2;
 
 constexpr char kUsageText[] =
     "usage: marrowvale prefs dump [--data-dir DIR]\n"
-    "       marrowvale prefs set [--data-dir DIR] KEY int|float|text VALUE\n"
+    "       marrowvale prefs set [--data-dir DIR] [--force] KEY int|float|text VALUE\n"
     "\n"
     "dump prints every key, sorted, one per line: KEY<TAB>TYPE<TAB>VALUE.\n"
     "  Floats have 9 significant digits, enough to read back the same 32-bit value.\n"
     "  In keys and text values a tab, a newline and a backslash are printed as\n"
     "  \\t, \\n and \\\\, so each key is one line.\n"
+    "  A folder without a store is an error; dump creates nothing.\n"
     "set stores one key and saves. VALUE is a whole decimal int32, a finite float,\n"
-    "  or text taken literally (no escapes).\n"
+    "  or text taken literally (no escapes). A key the profile does not have, or\n"
+    "  another type than the profile reads it as, is refused; --force stores it anyway.\n"
     "\n"
     "The store is DIR/prefs.sqlite; without --data-dir DIR is $XDG_DATA_HOME/marrowvale,\n"
     "else $HOME/.local/share/marrowvale.\n";
@@ -34,11 +37,13 @@ constexpr char kUsageText[] =
 // that does not start with "--", so a VALUE like "-5" or "--x" is taken as it is.
 struct Parsed {
     std::string data_dir;
+    bool force = false;
     std::vector<std::string> words;
     std::string error; // one line, without the command prefix
 };
 
-Parsed ParseArgs(const std::vector<std::string>& args, size_t first) {
+// set: --force is one of its options.
+Parsed ParseArgs(const std::vector<std::string>& args, size_t first, bool set) {
     Parsed parsed;
     size_t i = first;
     for (; i < args.size(); ++i) {
@@ -49,6 +54,10 @@ Parsed ParseArgs(const std::vector<std::string>& args, size_t first) {
         }
         if (arg.rfind("--", 0) != 0) {
             break;
+        }
+        if (arg == "--force" && set) {
+            parsed.force = true;
+            continue;
         }
         if (arg != "--data-dir") {
             parsed.error = "unknown option \"" + arg + "\"";
@@ -121,6 +130,18 @@ int Dump(const Parsed& parsed, std::ostream& out, std::ostream& err) {
         err << "marrowvale prefs dump: unexpected argument \"" << parsed.words.front() << "\"\n";
         return kUsage;
     }
+    // Looking must not create: a folder without a store says so.
+    std::string error;
+    const std::string dir = PrefsDirectoryPath(parsed.data_dir, &error);
+    if (dir.empty()) {
+        err << "marrowvale prefs dump: " << error << '\n';
+        return kStoreFailed;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(PrefsFilePath(dir), ec)) {
+        err << "marrowvale prefs dump: there is no store at " << PrefsFilePath(dir) << '\n';
+        return kStoreFailed;
+    }
     const auto prefs = OpenStore(parsed.data_dir, "dump", err);
     if (!prefs) {
         return kStoreFailed;
@@ -137,7 +158,25 @@ int Dump(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     return kOk;
 }
 
-int Set(const Parsed& parsed, std::ostream& err) {
+// The key's place in the layout: ok, or why it is refused.
+std::string CheckAgainstLayout(const std::vector<PrefKeySpec>& layout, const std::string& key,
+                               PrefType type) {
+    for (const PrefKeySpec& spec : layout) {
+        if (spec.key == key) {
+            if (spec.type == type) {
+                return "";
+            }
+            return "\"" + key + "\" is " + (spec.type == PrefType::Int ? "an " : "a ") +
+                   PrefTypeName(spec.type) + " in the profile, not " +
+                   (type == PrefType::Int ? "an " : "a ") + PrefTypeName(type) +
+                   " (--force stores it anyway)";
+        }
+    }
+    return "\"" + key + "\" (" + PrefTypeName(type) +
+           ") is not a key of the profile (--force stores it anyway)";
+}
+
+int Set(const Parsed& parsed, std::ostream& err, const std::vector<PrefKeySpec>* layout) {
     const auto fail = [&err](const std::string& why) {
         err << "marrowvale prefs set: " << why << '\n';
         return kUsage;
@@ -155,6 +194,12 @@ int Set(const Parsed& parsed, std::ostream& err) {
     const std::optional<PrefType> type = ParsePrefType(type_word);
     if (!type) {
         return fail("\"" + type_word + "\" is not a type (int, float or text)");
+    }
+
+    if (layout != nullptr && !parsed.force) {
+        if (const std::string why = CheckAgainstLayout(*layout, key, *type); !why.empty()) {
+            return fail(why);
+        }
     }
 
     std::string error;
@@ -192,7 +237,8 @@ int Set(const Parsed& parsed, std::ostream& err) {
 
 } // namespace
 
-int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    const std::vector<PrefKeySpec>* layout) {
     if (args.empty()) {
         err << "marrowvale prefs: expected a command: dump, set or help\n";
         return kUsage;
@@ -206,12 +252,12 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "marrowvale prefs: unknown command \"" << command << "\" (dump, set or help)\n";
         return kUsage;
     }
-    const Parsed parsed = ParseArgs(args, 1);
+    const Parsed parsed = ParseArgs(args, 1, command == "set");
     if (!parsed.error.empty()) {
         err << "marrowvale prefs " << command << ": " << parsed.error << '\n';
         return kUsage;
     }
-    return command == "dump" ? Dump(parsed, out, err) : Set(parsed, err);
+    return command == "dump" ? Dump(parsed, out, err) : Set(parsed, err, layout);
 }
 
 } // namespace mv

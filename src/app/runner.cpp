@@ -1,13 +1,17 @@
 #include "app/runner.h"
 
-#include "app/autoplay.h"
 #include "app/host.h"
+#include "app/run_feed.h"
 #include "app/script.h"
 #include "app/trace_writer.h"
+#include "app/window_runner.h"
+#include "platform/core/file.h"
 #include "platform/core/world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window/quit_signal.h"
+#include "platform/window/window.h"
 
 #include <cmath>
 #include <fstream>
@@ -17,6 +21,9 @@
 #ifndef MV_CONTENT_DIR
 #define MV_CONTENT_DIR "content"
 #endif
+#ifndef MV_VERSION
+#define MV_VERSION "0"
+#endif
 
 namespace mv {
 namespace {
@@ -24,21 +31,17 @@ namespace {
 // Run time is counted in whole frames so scripts and traces line up exactly.
 constexpr double kScriptSlack = 1e-9;
 
+// A script is a regular file of at most 16 MB: a directory is not an empty
+// script, and /dev/zero is not an endless one.
 Status ReadFile(const std::string& option, const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Status::Error(option + ": cannot read \"" + path + "\"");
+    if (Status s = ReadRegularFile(path, kMaxInputFileBytes, text); !s) {
+        return Status::Error(option + ": cannot read \"" + path + "\": it " + s.message());
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *text = buffer.str();
     return Status::Ok();
 }
 
-// Applies one script line to the world's input; false with *error filled
-// when the line cannot be carried out.
-// `pointer` is where the script last put the finger, so a release in the
-// same instant as its press lifts where it went down.
+} // namespace
+
 bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& line, Vec2* pointer,
                      std::string* error) {
     Input& input = world.GetInput();
@@ -89,19 +92,24 @@ bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& 
         input.Push({PointerAction::Release, screen});
         return true;
     }
+    case ScriptCommand::Screenshot: return true; // the drawing loop takes it
     }
     return true;
 }
 
-} // namespace
-
 const char* DefaultContentDir() { return MV_CONTENT_DIR; }
+const char* GameVersion() { return MV_VERSION; }
 
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    // Ctrl-C and SIGTERM quit through the game's quit path, with or without a window.
+    InstallQuitSignals();
+    bool windowed = false;
     if (!options.headless) {
-        // Until the renderer lands every run is headless; say so rather than
-        // pretend a window opened.
-        out << "marrowvale: no window yet: running headless\n";
+        std::string why;
+        windowed = ProbeDisplay(&why) != DisplayKind::NONE;
+        if (!windowed) {
+            out << "marrowvale: " << why << ": running headless\n";
+        }
     }
     std::vector<ScriptLine> script;
     if (!options.script.empty()) {
@@ -141,11 +149,18 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         host_options.content_dir = options.content_dir;
         host_options.width = options.width;
         host_options.height = options.height;
+        // Headless is silent unless asked to record, which renders through the
+        // loopback device at the run's own pace.
+        host_options.audio = !options.record_audio.empty() ? AudioOutput::LOOPBACK
+                             : options.headless            ? AudioOutput::SILENT
+                                                           : AudioOutput::SPEAKERS;
+        host_options.record_audio = options.record_audio;
         World* current = nullptr;
-        host_options.log_sink = [&out, &err, &trace, &current](const LogLine& line) {
+        host_options.log_sink = [&out, &err, &trace, &current,
+                                 verbose = options.verbose](const LogLine& line) {
             if (line.level == LogLevel::Error) {
                 err << "error: " << line.text << "\n";
-            } else {
+            } else if (line.level == LogLevel::Info || verbose) {
                 out << line.text << "\n";
             }
             trace.WriteLog(current != nullptr ? current->FrameCount() : 0, line);
@@ -156,40 +171,35 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         }
         World& world = host.GetWorld();
         current = &world;
+        // Not a log line: the trace is the same whichever output plays.
+        out << host.AudioNote() << "\n";
 
+        RunFeed feed(options, script);
+        bool drawn = false;
+        if (windowed) {
+            if (const std::optional<int> code =
+                    RunWindowLoop(options, host, feed, trace, out, err)) {
+                exit_code = *code;
+                drawn = true;
+            } // else it said why, and the game goes on headless
+        }
         const double frame_time = 1.0 / options.fps;
         int64_t frame_limit = options.frames;
         if (options.seconds >= 0.0) {
             frame_limit =
                 static_cast<int64_t>(std::ceil(options.seconds * options.fps - kScriptSlack));
         }
-        size_t next_line = 0;
-        Vec2 pointer{};
-        Autoplay bot;
-        for (int64_t frame = 0; frame_limit < 0 || frame < frame_limit; ++frame) {
-            const double run_time = static_cast<double>(frame) * frame_time;
-            while (next_line < script.size() && script[next_line].at <= run_time + kScriptSlack) {
-                if (!ApplyScriptLine(world, options.script, script[next_line], &pointer, &error)) {
-                    err << "marrowvale: " << error << "\n";
-                    exit_code = 1;
-                    break;
-                }
-                ++next_line;
-            }
-            if (exit_code != 0) {
+        for (int64_t frame = 0; !drawn && (frame_limit < 0 || frame < frame_limit); ++frame) {
+            if (const int signal_number = QuitSignal(); signal_number != 0) {
+                out << "marrowvale: " << QuitSignalName(signal_number) << ": quitting\n";
                 break;
             }
-            if (options.autoplay) {
-                bot.BeforeFrame(world);
-                if (bot.Done()) {
-                    if (!bot.Result()) {
-                        err << "marrowvale: " << bot.Result().message() << "\n";
-                        exit_code = 3;
-                    } else {
-                        out << "autoplay: won all " << bot.Wins() << " levels in a row\n";
-                    }
-                    break;
-                }
+            const double run_time = static_cast<double>(frame) * frame_time;
+            if (!feed.Before(world, run_time, out, err, &exit_code)) {
+                break;
+            }
+            for (const std::string& file : feed.TakeScreenshots()) {
+                err << "marrowvale: screenshot " << file << ": a headless run draws nothing\n";
             }
             world.Frame(static_cast<float>(frame_time));
             if (trace.IsOpen()) {
@@ -200,6 +210,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
         host.Quit();
+        if (Status s = host.Audio().StopRecording(); !s && exit_code == 0) {
+            err << "marrowvale: --record-audio: " << s.message() << "\n";
+            exit_code = 1;
+        }
     }
     if (!trace.Close()) {
         err << "marrowvale: --trace: writing " << options.trace << " failed\n";

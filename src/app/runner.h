@@ -2,8 +2,11 @@
 #pragma once
 
 #include "app/options.h"
+#include "app/script.h"
+#include "platform/core/math.h"
 
 #include <iosfwd>
+#include <string>
 
 namespace mv {
 
@@ -13,5 +16,16 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 // The content directory built into the program (the source tree's content/).
 const char* DefaultContentDir();
+// "0.1", the game's version.
+const char* GameVersion();
+
+class World;
+// Applies one script line to the world's input (the headless and the window
+// loops share it); false with *error filled when the line cannot be carried
+// out. `pointer` is where the script last put the finger, so a release in
+// the same instant as its press lifts where it went down. A screenshot line
+// does nothing here: the loop that draws takes it.
+bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& line, Vec2* pointer,
+                     std::string* error);
 
 } // namespace mv

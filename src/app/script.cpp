@@ -7,10 +7,17 @@
 namespace mv {
 namespace {
 
+// A pointer this far off any screen is a typo (and past a float, undefined).
+constexpr double kMaxPixel = 1e6;
+
 bool ParseFloat(const std::string& text, double* out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, *out);
     return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(*out);
+}
+
+bool ParsePixel(const std::string& text, double* out) {
+    return ParseFloat(text, out) && std::fabs(*out) <= kMaxPixel;
 }
 
 } // namespace
@@ -45,15 +52,17 @@ Status ParseScript(const std::string& name, const std::string& text, std::vector
         }
         last = line.at;
         if (w.size() < 2) {
-            return Status::Error(where +
-                                 "a time needs a command (press, move, release, press-at, click)");
+            return Status::Error(
+                where +
+                "a time needs a command (press, move, release, press-at, click, screenshot)");
         }
         const std::string& cmd = w[1];
         if (cmd == "press" || cmd == "move") {
             double x = 0.0;
             double y = 0.0;
-            if (w.size() != 4 || !ParseFloat(w[2], &x) || !ParseFloat(w[3], &y)) {
-                return Status::Error(where + cmd + " needs two pixel coordinates: " + cmd + " X Y");
+            if (w.size() != 4 || !ParsePixel(w[2], &x) || !ParsePixel(w[3], &y)) {
+                return Status::Error(
+                    where + cmd + " needs two pixel coordinates within 1000000: " + cmd + " X Y");
             }
             line.command = cmd == "press" ? ScriptCommand::Press : ScriptCommand::Move;
             line.position = {static_cast<float>(x), static_cast<float>(y)};
@@ -73,6 +82,12 @@ Status ParseScript(const std::string& name, const std::string& text, std::vector
                 return Status::Error(where + "click needs one widget name or path");
             }
             line.command = ScriptCommand::Click;
+            line.target = w[2];
+        } else if (cmd == "screenshot") {
+            if (w.size() != 3) {
+                return Status::Error(where + "screenshot needs one file name (a .png)");
+            }
+            line.command = ScriptCommand::Screenshot;
             line.target = w[2];
         } else {
             return Status::Error(where + "unknown command \"" + cmd + "\"");

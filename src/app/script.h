@@ -7,6 +7,9 @@
 //   press-at NAME  it goes down where the main camera sees the named object
 //   click WIDGET   it goes down and lifts at the centre of the widget with
 //                  that name or path ("Canvas/Start/Play"), in one frame
+//   screenshot FILE  writes the next drawn frame to FILE as a PNG (a run
+//                  with a window or SDL_VIDEODRIVER=offscreen; a headless
+//                  run draws nothing and says so once)
 #pragma once
 
 #include "platform/core/math.h"
@@ -17,13 +20,13 @@
 
 namespace mv {
 
-enum class ScriptCommand { Press, Move, Release, PressAt, Click };
+enum class ScriptCommand { Press, Move, Release, PressAt, Click, Screenshot };
 
 struct ScriptLine {
     double at = 0.0; // seconds of run time, >= 0
     ScriptCommand command = ScriptCommand::Press;
     Vec2 position{};
-    std::string target; // object name or path for press-at and click
+    std::string target; // object name or path for press-at and click; the file of a screenshot
     int line = 0;       // 1-based line number in the file
 };
 

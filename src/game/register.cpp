@@ -1,5 +1,10 @@
 #include "game/register.h"
 
+#include "game/ads/ads_handler.h"
+#include "game/analytics/analytics_handler.h"
+#include "game/analytics/check_wifi.h"
+#include "game/analytics/consent.h"
+#include "game/audio/level_music.h"
 #include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
 #include "game/enemies/npc_navmesh.h"
@@ -16,6 +21,7 @@
 #include "game/profile/profile.h"
 #include "game/props/destroyable.h"
 #include "game/props/interaction.h"
+#include "game/props/light_flicker.h"
 #include "game/screens/chest_room.h"
 #include "game/screens/daily_bonus.h"
 #include "game/screens/fly_coins.h"
@@ -36,6 +42,11 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddStaticReset(&ProFile::ResetStatics);
 
     registry.Register<GameParameter>("GameParameter");
+    // analytics and connectivity, kept from the first scene on
+    registry.Register<AnalyticsHandler>("AnalyticsHandler");
+    registry.Register<AnalyticsHitTracker>("AnalyticsHitTracker");
+    registry.Register<CheckWiFi>("CheckWiFi");
+    registry.Register<Pnl_AnalyticsConsent>("Pnl_AnalyticsConsent");
     registry.Register<GamePreloader>("GamePreloader");
     registry.Register<LevelHandler>("LevelHandler");
     registry.Register<PlayGroundHandler>("PlayGroundHandler");
@@ -54,6 +65,9 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // the combat loop: player, stakes, monsters, ragdolls, props they hit
     registry.Register<SoundManager>("SoundManager");
+    registry.Register<SetMenuSoundVolume>("SetMenuSoundVolume");
+    registry.Register<LevelMusic>("LevelMusic");
+    registry.Register<LightFlickerEffect>("LightFlickerEffect");
     registry.Register<Player_NavMesh>("Player_NavMesh");
     registry.Register<StakeThrower>("StakeThrower");
     registry.Register<Stake>("Stake");
@@ -65,6 +79,9 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<RagdollHandler>("RagdollHandler");
     registry.Register<RagdollHider>("RagdollHider");
     registry.Register<Interaction>("Interaction");
+
+    // advertising: the ad front
+    registry.Register<AdsHandler>("AdsHandler");
     registry.Register<Destroyable>("Destroyable");
 
     // the in-level screen and the result screens
@@ -159,6 +176,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
+    registry.AddTraceSource("ads", &AdsHandler::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
     registry.AddTraceSource("Player_NavMesh", &Player_NavMesh::Trace);
     registry.AddTraceSource("Npc_NavMesh", &Npc_NavMesh::Trace);

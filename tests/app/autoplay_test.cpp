@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace mv {
 namespace {
@@ -59,6 +61,88 @@ TEST_F(AutoplayTest, TheBotWinsEveryLevelOfANewProfileInARow) {
     EXPECT_NE(out.str().find("autoplay: won all " + std::to_string(story.won.size()) +
                              " levels in a row"),
               std::string::npos);
+}
+
+// The bot wins at a low, the usual and a high frame rate, and somewhere in
+// the catalogue it skewers two live monsters on one stake.
+class AutoplayFpsTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayFpsTest, TheBotWinsEveryLevelAndLandsAMultipleKill) {
+    options.autoplay = true;
+    options.fps = GetParam();
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();
+    const Story story = Read();
+    EXPECT_TRUE(story.lost.empty());
+    EXPECT_GE(story.won.size(), 3u);
+    int most_on_one_stake = 0;
+    for (const json& frame : Trace(true)) {
+        if (frame.contains("Stake")) {
+            for (const json& stake : frame["Stake"]["stakes"]) {
+                most_on_one_stake = std::max(most_on_one_stake, stake["live_pins"].get<int>());
+            }
+        }
+    }
+    EXPECT_GE(most_on_one_stake, 2) << "no stake carried two live monsters";
+}
+
+// A person's start tap lasts a tenth of a second or so, longer than a frame
+// at any of these rates, and is still held when play begins: it throws nothing.
+TEST_P(AutoplayFpsTest, TheTapThatStartsALevelThrowsNothing) {
+    Write("script.txt", "1.5 press 640 360\n1.62 release\n");
+    options.script = (dir / "script.txt").string();
+    options.fps = GetParam();
+    options.seconds = 3.0;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    bool played = false;
+    for (const json& frame : Trace(true)) {
+        if (frame.contains("LevelHandler")) {
+            played = played || frame["LevelHandler"]["en_LevelHandlerState"] == "LEVEL_PLAY";
+            EXPECT_EQ(frame["LevelHandler"]["i_Shots"], 0) << "frame " << frame["frame"];
+            EXPECT_FALSE(frame.contains("Stake")) << "frame " << frame["frame"];
+        }
+    }
+    EXPECT_TRUE(played);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, AutoplayFpsTest, ::testing::Values(30, 60, 144));
+
+// The demo prints what a player wants to read, and a closing paragraph; the
+// per-contact lines wait for --verbose, and the trace keeps them all.
+TEST_F(AutoplayTest, TheDemoPrintsAShortStoryAndASummaryAndDetailOnlyWhenVerbose) {
+    options.autoplay = true;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    EXPECT_LT(lines.size(), 20u) << out.str();
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("StakeImpactTriger"), std::string::npos) << line;
+        EXPECT_EQ(line.find("haptic pulse"), std::string::npos) << line;
+    }
+    ASSERT_FALSE(lines.empty());
+    const std::string& summary = lines.back();
+    EXPECT_EQ(summary.rfind("Summary: 3 levels won (Level_01, Level_02, Level_03) in ", 0), 0u)
+        << summary;
+    for (const char* part : {" of play; ", " monsters killed, with ", " double kill",
+                             " coins earned, ", " in the wallet. "}) {
+        EXPECT_NE(summary.find(part), std::string::npos) << part << " in " << summary;
+    }
+    EXPECT_NE(summary.find("The trace is in " + options.trace + "."), std::string::npos);
+
+    int detail_in_trace = 0;
+    for (const json& line : Trace()) {
+        detail_in_trace += line.value("log", "") == "verbose" ? 1 : 0;
+    }
+    EXPECT_GT(detail_in_trace, 10);
+
+    std::ostringstream verbose_out;
+    std::ostringstream verbose_err;
+    options.verbose = true;
+    std::filesystem::remove_all(options.data_dir);
+    ASSERT_EQ(RunGame(options, verbose_out, verbose_err), 0) << verbose_err.str();
+    EXPECT_NE(verbose_out.str().find("StakeImpactTriger: BodyParts"), std::string::npos);
 }
 
 TEST_F(AutoplayTest, FromTheFirstTemplateTheBotWinsTheWholeCatalogue) {

@@ -218,6 +218,36 @@ TEST_F(ContentLevelsTest, EveryLevelLoadsCleanAndItsRouteAndMonstersStandOnAWalk
     EXPECT_GE(hidden, 1) << "a monster only a banked stake reaches";
 }
 
+// A monster right in front of the player, as close as an attack starts, and
+// farther off: a tap on its trunk hits it there, through the level flow's
+// aim and shot as a finger makes them.
+TEST_F(ContentLevelsTest, ATapOnTheTrunkOfAMonsterInFrontHitsIt) {
+    Load(0);
+    ASSERT_FALSE(monsters.empty());
+    Npc_NavMesh& npc = *monsters.front();
+    Player_NavMesh& player = *ground->m_Player_NavMesh;
+    // the start tap
+    game.world.GetInput().Push({PointerAction::Press, {10.0f, 10.0f}});
+    game.world.GetInput().Push({PointerAction::Release, {10.0f, 10.0f}});
+    Step(3);
+    ASSERT_EQ(LevelHandler::instace->en_LevelHandlerState, LEVEL_PLAY);
+    for (const float ahead : {npc.f_TargetDistBreak, 1.0f, 0.8f, 2.0f, 4.0f}) {
+        SCOPED_TRACE("ahead " + std::to_string(ahead));
+        npc.f_LifePoint = 200.0f; // a hit never kills, so the body stays put
+        const Vec3 at = player.transform().Position() + Vec3{0.0f, 0.0f, ahead};
+        ASSERT_TRUE(npc.m_NavAgent->Warp(at));
+        npc.transform().SetRotation(Quat::LookRotation({0.0f, 0.0f, -1.0f}));
+        Step(2);
+        Vec2 pixel{};
+        ASSERT_TRUE(game.world.WorldToScreen(Trunk(npc), &pixel));
+        game.world.GetInput().Push({PointerAction::Press, pixel});
+        Step(6);
+        game.world.GetInput().Push({PointerAction::Release, pixel});
+        Step(30);
+        EXPECT_FLOAT_EQ(npc.f_LifePoint, 100.0f) << "the stake missed";
+    }
+}
+
 // The hidden monster of the alcove level, struck by stakes thrown from a
 // route point at its mirror image behind the north wall: each bounces once
 // and flies on into it. It takes two, and its limp body hangs together.

@@ -153,6 +153,10 @@ TEST(LevelScreensLayoutTest, ShownPanelsFitTheScreenWithoutOverlapsAtEveryAspect
             for (const std::string& p : combo) {
                 world.ActivatePanel(world.Find(p));
             }
+            // the shop and options buttons go while a result panel is up
+            const bool result = combo.size() > 1 && (combo[1] == "GameBar/LevelComplite" ||
+                                                     combo[1] == "GameBar/LevelFail");
+            world.Find("GameBar/GameScreen/Menu")->SetActive(!result);
             std::vector<Placed> placed;
             // a panel shown over another (the help over the options) stands alone
             const GameObject* top = world.Find(combo.back());

@@ -42,8 +42,9 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_FALSE(o.autoplay);
 
     RunOptions bot;
-    ASSERT_TRUE(ParseRunOptions(Split("--headless --autoplay"), &bot));
+    ASSERT_TRUE(ParseRunOptions(Split("--headless --autoplay --verbose"), &bot));
     EXPECT_TRUE(bot.autoplay);
+    EXPECT_TRUE(bot.verbose);
 
     RunOptions d;
     ASSERT_TRUE(ParseRunOptions({}, &d));
@@ -52,6 +53,26 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(d.height, 720);
     EXPECT_EQ(d.frames, -1);
     EXPECT_LT(d.seconds, 0.0);
+    EXPECT_TRUE(d.vsync);
+    EXPECT_FALSE(d.gles);
+    EXPECT_EQ(d.screenshot_scale, 1);
+    EXPECT_FALSE(d.verbose);
+}
+
+TEST(OptionsTest, ReadsTheWindowOptions) {
+    RunOptions o;
+    ASSERT_TRUE(
+        ParseRunOptions(Split("--fullscreen --vsync off --fps-cap 30 --gl es "
+                              "--screenshot-at 2.5 shot.png --screenshot-scale 2 --version"),
+                        &o));
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.vsync);
+    EXPECT_EQ(o.fps_cap, 30);
+    EXPECT_TRUE(o.gles);
+    EXPECT_DOUBLE_EQ(o.screenshot_at, 2.5);
+    EXPECT_EQ(o.screenshot_file, "shot.png");
+    EXPECT_EQ(o.screenshot_scale, 2);
+    EXPECT_TRUE(o.version);
 }
 
 TEST(OptionsTest, EachBadArgumentIsOneClearError) {
@@ -62,10 +83,25 @@ TEST(OptionsTest, EachBadArgumentIsOneClearError) {
         {"--frames 1e3", "--frames: \"1e3\" is not a frame count >= 0"},
         {"--fps 0", "--fps: \"0\" is not a frame rate from 1 to 1000"},
         {"--fps 60x", "--fps: \"60x\" is not a frame rate from 1 to 1000"},
-        {"--seconds nan", "--seconds: \"nan\" is not a number of seconds >= 0"},
+        {"--seconds nan", "--seconds: \"nan\" is not a number of seconds from 0 to 1000000"},
+        // seconds x frame rate once overflowed the frame count
+        {"--seconds 1e308", "--seconds: \"1e308\" is not a number of seconds from 0 to 1000000"},
+        {"--seconds inf", "--seconds: \"inf\" is not a number of seconds from 0 to 1000000"},
+        {"--seconds -0.5", "--seconds: \"-0.5\" is not a number of seconds from 0 to 1000000"},
+        {"--frames 9223372036854775808",
+         "--frames: \"9223372036854775808\" is not a frame count >= 0"},
         {"--seed -1", "--seed: \"-1\" is not a seed from 0 to 2^64-1"},
         {"--size 1280", "--size: \"1280\" is not a screen size WxH such as 1280x720"},
         {"--size 0x720", "--size: \"0x720\" is not a screen size WxH such as 1280x720"},
+        {"--size 0x0", "--size: \"0x0\" is not a screen size WxH such as 1280x720"},
+        {"--size 100000x100000",
+         "--size: \"100000x100000\" is not a screen size WxH such as 1280x720"},
+        {"--vsync maybe", "--vsync: \"maybe\" is not on or off"},
+        {"--fps-cap -5", "--fps-cap: \"-5\" is not a frame rate from 1 to 1000 (0 for no cap)"},
+        {"--gl vulkan", "--gl: \"vulkan\" is not desktop or es"},
+        {"--screenshot-scale 5", "--screenshot-scale: \"5\" is not a scale from 1 to 4"},
+        {"--screenshot-at 2", "--screenshot-at: needs SECONDS and FILE"},
+        {"--screenshot-at soon a.png", "--screenshot-at: \"soon\" is not a number of seconds >= 0"},
         {"--frames 5 --seconds 2", "--frames and --seconds: give one of them, not both"},
         {"--autoplay --script s.txt", "--autoplay and --script: give one of them, not both"},
     };

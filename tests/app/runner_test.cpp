@@ -119,7 +119,19 @@ TEST_F(RunnerTest, FailuresEndWithOneErrorLineAndANonZeroCode) {
          },
          2, "bad.txt:2: unknown command \"wiggle\""},
         {"missing script", [](RunnerTest& t) { t.options.script = (t.dir / "none.txt").string(); },
-         2, "--script: cannot read"},
+         2, "none.txt\": it does not exist"},
+        // a directory once ran as an empty script, and /dev/zero read without end
+        {"script is a directory", [](RunnerTest& t) { t.options.script = t.dir.string(); }, 2,
+         "\": it is a directory, not a file"},
+        {"script is a device", [](RunnerTest& t) { t.options.script = "/dev/zero"; }, 2,
+         "--script: cannot read \"/dev/zero\": it is not a regular file"},
+        {"script too big",
+         [](RunnerTest& t) {
+             t.Write("big.txt", "0 release\n");
+             std::filesystem::resize_file(t.dir / "big.txt", (size_t{16} << 20) + 1); // sparse
+             t.options.script = (t.dir / "big.txt").string();
+         },
+         2, "big.txt\": it is larger than 16 MB"},
         {"bad content",
          [](RunnerTest& t) { t.Write("content/scenes/one.json", R"({"objects": [{"name": 3}]})"); },
          1, "scenes/one.json: /objects/0/name: expected a name, got number 3"},

@@ -55,7 +55,7 @@ template <class T> T* Must(T* p) {
     return p;
 }
 
-constexpr int32_t Mask(int layer) { return static_cast<int32_t>(1u << layer); }
+constexpr mv::LayerSet Mask(int layer) { return {mv::LayerMask{1} << layer}; }
 
 // A template built by a function: enough for stakes, debris and events.
 class FnTemplate : public mv::Template {

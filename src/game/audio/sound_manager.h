@@ -1,7 +1,10 @@
-// The one player of short effects and horror stings. Every other family
-// reaches it through SoundManager::instance and names effects by
-// enumSoundType, stings by enumHorrorSound; while no sound manager is in the
-// scene their sounds are skipped.
+// The one player of short effects, horror stings and the level music list.
+// It lives on an object of the first scene kept across loads; every other
+// family reaches it through SoundManager::instance (or the sfx:: shorthands)
+// and names effects by enumSoundType, stings by enumHorrorSound; while no
+// sound manager is in the scene their sounds are skipped. Every request
+// (effects, stings, music, the monsters' own footsteps and growls) passes
+// through SoundManager::Note, so the frame's requests can be read back.
 #pragma once
 
 #include "platform/audio/audio_source.h"
@@ -9,6 +12,13 @@
 
 #include <string>
 #include <vector>
+
+enum enumMusicType : int32_t {
+    MUSIC_NONE = 0,
+    MUSIC_TEMA_01 = 1,
+    MUSIC_TEMA_02 = 2,
+    MUSIC_TEMA_03 = 3,
+};
 
 // The value is also the index of the clip in SoundManager::SoundClip.
 enum enumSoundType : int32_t {
@@ -79,31 +89,58 @@ enum enumHorrorSound : int32_t {
 
 const char* SoundTypeName(int32_t id);
 
+// One sound asked for in a frame.
+struct SoundRequest {
+    const char* kind;    // "sfx", "horror", "music", "step", "growl"
+    int32_t id = -1;     // the identifier (-1 for music and growls)
+    std::string clip;    // "" when nothing played (an identifier out of range)
+    float volume = 0.0f; // 0 to 1 (x the fit)
+    float pitch = 1.0f;
+};
+
 class SoundManager : public mv::Component {
 public:
     static SoundManager* instance;
     static bool b_SoundManager;
 
-    std::vector<std::string> SoundClip;          // effect clips by enumSoundType value
-    std::vector<std::string> HorrorClip;         // sting clips by enumHorrorSound value
-    float fVolume = 0.0f;                        // effects volume, 0 to 1
-    float fRandomPitchPercent = 10.0f;           // pitch variation; a fraction after start
-    std::vector<mv::AudioSource*> a_SfxSound;    // effect channels, used in turn
-    std::vector<mv::AudioSource*> a_HorrorSound; // sting channels, used in turn
-    int32_t iCurentSound = 0;                    // the last effect or sting requested
+    enumSoundType en_SoundType = SOUND_MENU_TOGLE; // editor field; nothing reads it
+    enumMusicType en_MusicType = MUSIC_NONE;       // editor field; nothing reads it
+    std::vector<std::string> SoundClip;            // effect clips by enumSoundType value
+    std::vector<std::string> HorrorClip;           // sting clips by enumHorrorSound value
+    float fVolume = 0.0f;                          // effects volume, 0 to 1
+    float fRandomPitchPercent = 10.0f;             // pitch variation; a fraction after start
+    std::vector<mv::AudioSource*> a_SfxSound;      // effect channels, used in turn
+    std::vector<mv::AudioSource*> a_HorrorSound;   // sting channels, used in turn
+    int32_t iCurentSound = 0;                      // the last effect or sting requested
+    int32_t iCurentMusic = 0;                      // the next entry of the music list
     int32_t i_SfxSoundNum = 0;
     int32_t i_LastSfxSound = 0;
     int32_t i_LastHorrorSound = 0;
+    std::vector<std::string> m_LevelMusic;         // the music list
+    mv::AudioSource* m_LevelMusicSource = nullptr; // the music channel, optional
+    float f_MusicVolume = 0.0f;                    // the music volume last applied
 
     // Plays an effect at the effects volume times fit (>= 0) on the next
-    // channel, cutting off whatever that channel still played.
+    // channel, cutting off whatever that channel still played. An identifier
+    // outside SoundClip plays nothing and logs one line.
     void PlaySfxSound(int32_t iSound, float fSoundVolumeFit = 1.0f);
     // A sting on the next sting channel; one time in three the spider crosses
-    // the screen.
+    // the screen, about three in ten the player's flashlight flickers.
     void PlayHorrorSound(int32_t en_CurentSound);
     // The clip of an effect, "" beyond the list.
     std::string GetClip(int32_t en_CurentSound) const;
     void ChangeSoundVolume(float fCurentVolume);
+    // A random theme of the list, unless the channel already plays; false stops.
+    void PlayMusic(bool b_Play);
+    // The next theme of the list, looping; false stops. The level flow calls
+    // it when a level starts and after its win or fail jingle.
+    void PlayMusicList(bool b_Play);
+    bool MusicPlaying() const;
+
+    // Every sound request passes here (also the monsters' own sources).
+    void Note(SoundRequest request);
+    // The requests of the current frame, in order.
+    const std::vector<SoundRequest>& FrameRequests() const;
 
     static void Describe(mv::ClassBuilder<SoundManager>& c);
     static void ResetStatics() {
@@ -114,10 +151,15 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:
     float RandomPitch() const;
+    void StartMusic(const std::string& clip);
+
+    int64_t requests_frame_ = -1;
+    std::vector<SoundRequest> requests_;
 };
 
 // Shorthands for the families that sound: nothing while no sound manager is
@@ -126,4 +168,15 @@ namespace sfx {
 void Play(int32_t id, float volume_fit = 1.0f);
 void PlayOneOf(const std::vector<enumSoundType>& list, float volume_fit = 1.0f);
 void PlayHorror(int32_t id);
+void PlayMusicList(bool b_Play);
+// Replays clip on a family's own source at volume and pitch, and notes it as
+// a request of kind ("step", "growl").
+void PlayOn(mv::AudioSource* source, const char* kind, int32_t id, const std::string& clip,
+            float volume, float pitch);
 } // namespace sfx
+
+// At start, gives the widget toolkit's click sounds the saved effects volume.
+class SetMenuSoundVolume : public mv::Component {
+protected:
+    void OnStart() override;
+};

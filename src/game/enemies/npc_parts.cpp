@@ -96,13 +96,13 @@ void NpcSoundHandler::Describe(mv::ClassBuilder<NpcSoundHandler>& c) {
 
 namespace {
 
-void PlayOnSource(mv::AudioSource* source, const std::string& clip) {
+void PlayOnSource(mv::AudioSource* source, const char* kind, int32_t id, const std::string& clip) {
     if (source == nullptr) {
         return;
     }
     const GameParameter* g = GameParameter::instace;
-    source->Replay(clip, g != nullptr ? g->fSoundVolume : source->volume,
-                   1.0f + mv::Rand().Range(-0.1f, 0.1f));
+    sfx::PlayOn(source, kind, id, clip, g != nullptr ? g->fSoundVolume : source->volume,
+                1.0f + mv::Rand().Range(-0.1f, 0.1f));
 }
 
 } // namespace
@@ -114,7 +114,8 @@ void NpcSoundHandler::UpdateFootSteps() {
     const enumSoundType step =
         en_StepClip[static_cast<size_t>(mv::Rand().Range(static_cast<int>(en_StepClip.size())))];
     const SoundManager* sounds = SoundManager::instance;
-    PlayOnSource(a_SfxStepSound, sounds != nullptr ? sounds->GetClip(step) : std::string());
+    PlayOnSource(a_SfxStepSound, "step", step,
+                 sounds != nullptr ? sounds->GetClip(step) : std::string());
 }
 
 void NpcSoundHandler::PlayAngrySound() {
@@ -122,6 +123,6 @@ void NpcSoundHandler::PlayAngrySound() {
         return;
     }
     PlayOnSource(
-        a_NpcSfxSound,
+        a_NpcSfxSound, "growl", -1,
         a_AngryClip[static_cast<size_t>(mv::Rand().Range(static_cast<int>(a_AngryClip.size())))]);
 }

@@ -1,5 +1,8 @@
 #include "game/flow/level_handler.h"
 
+#include "game/analytics/analytics.h"
+#include "game/ads/ads_handler.h"
+
 #include "game/audio/sound_manager.h"
 #include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
@@ -64,6 +67,7 @@ void LevelHandler::Describe(mv::ClassBuilder<LevelHandler>& c) {
 
 void LevelHandler::OnCreate() {
     instace = this;
+    aim_layers_ = {world().MaskOf({"HitSphere"})};
     if (b_ZeroAmbientLight) {
         world().SetAmbientLight({0.0f, 0.0f, 0.0f, 0.0f});
     }
@@ -120,6 +124,7 @@ void LevelHandler::LoadPlayGround() {
                             " is outside the catalogue of " +
                             std::to_string(catalogue->m_PlayGroundList.size()) + "; loading " +
                             std::to_string(index));
+                    CorrectLevelIndex(wanted, index);
                 }
                 const mv::Template* level = catalogue->GetPlayGround(index);
                 if (level != nullptr) {
@@ -133,8 +138,28 @@ void LevelHandler::LoadPlayGround() {
     }
     b_WinApplied = false;
     ++load_count_;
+    // the banner shows in the menus between levels; an ad outcome no panel
+    // took is dropped with the level it was asked in
+    ads::ShowBanner();
+    ads::DropUnconsumedOutcome();
     if (g != nullptr) {
         g->b_FirstLevelStart = true;
+    }
+}
+
+void LevelHandler::CorrectLevelIndex(int wanted, int index) {
+    // The level that loads is the one the game and the saved profile record,
+    // so a win moves on from it rather than replaying it.
+    GameParameter* g = GameParameter::instace;
+    g->i_CurentLevel = index;
+    if (g->i_NextLevel == wanted) {
+        g->i_NextLevel = index;
+    }
+    structPlayerData& player = ProFile::str_PlayerData;
+    if (player.i_NextLevel == wanted) {
+        player.i_NextLevel = index;
+        ProFile::SaveCurentPlayer();
+        ProFile::SaveProFile();
     }
 }
 
@@ -178,6 +203,7 @@ void LevelHandler::NextLevel() {
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
     LeaveLevel();
+    ads::ShowInterstitial();
 }
 
 void LevelHandler::RestartLevel() {
@@ -190,6 +216,7 @@ void LevelHandler::RestartLevel() {
     g->i_EarnScore = 0;
     g->i_EarnCoin = 0;
     str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
+    analytics::ReportLevelRestart();
     LeaveLevel();
 }
 
@@ -204,6 +231,7 @@ void LevelHandler::SkipLevel() {
     g->i_EarnScore = 0;
     g->i_EarnCoin = 0;
     str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
+    analytics::ReportLevelSkip();
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
     // A skip leaves the lost level behind as a next level does; otherwise
@@ -266,51 +294,74 @@ void LevelHandler::Play() {
         en_LevelHandlerState = LEVEL_COMPLITE;
         f_EventTime_01 = now + kEndWait;
     }
-    if (!g->pause) {
-        Player_NavMesh* player = PlayerOf(m_PlayGround);
-        const mv::Input& input = world().GetInput();
-        if (input.PointerHeld()) {
+    ReadPointer();
+}
+
+void LevelHandler::ReadPointer() {
+    const GameParameter* g = GameParameter::instace;
+    if (g == nullptr || g->pause) {
+        // a paused game neither aims nor throws, nor keeps a throw for later
+        b_Tap = false;
+        b_AimHit = false;
+        return;
+    }
+    Player_NavMesh* player = PlayerOf(m_PlayGround);
+    const mv::Input& input = world().GetInput();
+    // Every press and release of the frame, in the order they came: a click
+    // whose press and release share a frame throws, and a press that began
+    // before play (the start tap) throws nothing when it lifts.
+    for (const mv::PointerEvent& e : input.Events()) {
+        if (e.action == mv::PointerAction::Press) {
             b_Tap = true;
-            b_AimHit = CastAim(input.PointerPosition(), kNoLimit, &v_AimPoint);
-            if (b_AimHit && player != nullptr) {
-                player->RotateStakeThrower(v_AimPoint, false);
-            }
-        } else {
-            b_AimHit = false;
-            if (player != nullptr) {
-                player->RotateStakeThrower(mv::Vec3{}, true);
-            }
-            if (b_Tap) {
-                b_Tap = false;
-                // a release over nothing within reach fires nothing
-                mv::Vec3 point{};
-                if (CastAim(input.PointerPosition(), kShotReach, &point)) {
-                    v_ShotPoint = point;
-                    ++i_Shots;
-                    if (player != nullptr) {
-                        player->TakeShot(point);
-                    }
-                }
-            }
+        } else if (e.action == mv::PointerAction::Release && b_Tap) {
+            b_Tap = false;
+            Shoot(e.position, player);
+        }
+    }
+    if (b_Tap) {
+        b_AimHit = CastAim(input.PointerPosition(), kNoLimit, &v_AimPoint);
+        if (b_AimHit && player != nullptr) {
+            player->RotateStakeThrower(v_AimPoint, false);
+        }
+    } else {
+        b_AimHit = false;
+        if (player != nullptr) {
+            player->RotateStakeThrower(mv::Vec3{}, true);
         }
     }
 }
 
-bool LevelHandler::CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point) {
+void LevelHandler::Shoot(mv::Vec2 pixel, Player_NavMesh* player) {
+    // a release over nothing within reach fires nothing
+    mv::Vec3 point{};
+    mv::Ray view;
+    if (!CastAim(pixel, kShotReach, &point, &view)) {
+        return;
+    }
+    v_ShotPoint = point;
+    ++i_Shots;
+    if (player != nullptr) {
+        player->TakeShot(point, &view);
+    }
+}
+
+bool LevelHandler::CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point, mv::Ray* view) {
     const mv::Camera* camera = mv::Camera::Main(world());
     if (camera == nullptr) {
         return false;
     }
-    const int layer = world().LayerIndex("HitSphere");
-    if (layer < 0) {
+    if (aim_layers_.mask == 0) {
         return false;
     }
     mv::RaycastHit hit;
-    const mv::LayerMask mask = mv::LayerMask{1} << static_cast<unsigned>(layer);
-    if (!mv::physics::Raycast(world(), camera->ScreenPointToRay(pixel), max_distance, mask, &hit)) {
+    const mv::Ray ray = camera->ScreenPointToRay(pixel);
+    if (!mv::physics::Raycast(world(), ray, max_distance, aim_layers_.mask, &hit)) {
         return false;
     }
     *point = hit.point;
+    if (view != nullptr) {
+        *view = ray;
+    }
     return true;
 }
 
@@ -330,16 +381,22 @@ void LevelHandler::OnFrame() {
     case LEVEL_START:
         f_EventTime_01 = 0.0f;
         en_LevelHandlerState = LEVEL_PLAY;
+        sfx::PlayMusicList(true);
         str_LevelStatistic::fStartTime = now;
         str_LevelStatistic::fSpendTime = 0.0f;
+        analytics::ReportLevelStart();
         Pulse(mv::HapticType::MediumImpact);
         if (Player_NavMesh* player = PlayerOf(m_PlayGround)) {
             player->SetMove();
         }
+        ads::HideBanner();
+        // a press in this frame already belongs to play
+        ReadPointer();
         break;
     case LEVEL_PLAY: Play(); break;
     case LEVEL_COMPLITE:
         if (f_EventTime_01 < now) {
+            sfx::PlayMusicList(false);
             en_LevelHandlerState = g->bTaskComplite ? LEVEL_WIN : LEVEL_FAIL;
         }
         break;
@@ -365,6 +422,7 @@ void LevelHandler::OnFrame() {
             panels->SetLevelComplite();
         }
         str_LevelStatistic::fSpendTime = now - str_LevelStatistic::fStartTime;
+        analytics::ReportLevelEnd();
         break;
     case LEVEL_FAIL:
         if (GameBarManager* panels = Panels()) {
@@ -375,6 +433,7 @@ void LevelHandler::OnFrame() {
             panels->SetLevelFail();
         }
         str_LevelStatistic::fSpendTime = now - str_LevelStatistic::fStartTime;
+        analytics::ReportLevelFail();
         break;
     case LEVEL_IDLE:
     case LEVEL_FINISH:

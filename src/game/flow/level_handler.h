@@ -4,9 +4,12 @@
 #pragma once
 
 #include "platform/core/class_info.h"
+#include "platform/core/layers.h"
 #include "platform/core/math.h"
 
 #include <string>
+
+class Player_NavMesh;
 
 enum enumLevelHandlerState : int32_t {
     LEVEL_IDLE = 0,     // level loaded, start panel shown, waiting for a start control
@@ -37,7 +40,7 @@ public:
     const mv::Template* m_VictorySfxPref = nullptr;
     mv::GameObject* m_VictorySfx = nullptr;
     float f_EventTime_01 = 0.0f; // game time when LEVEL_COMPLITE ends
-    bool b_Tap = false;          // a touch held in LEVEL_PLAY, not yet released
+    bool b_Tap = false;          // a touch pressed in LEVEL_PLAY, not yet released
 
     // Where the last aim and the last shot went, for the trace; the player
     // turns its thrower and throws at these points.
@@ -70,14 +73,24 @@ protected:
 
 private:
     void Play();
+    // The frame's pointer events in play: a press arms a throw, its release
+    // throws; while armed the thrower follows the finger.
+    void ReadPointer();
+    // A stake toward what lies under the pixel within reach, if anything.
+    void Shoot(mv::Vec2 pixel, Player_NavMesh* player);
     // A ray from the main camera through a screen pixel against the
     // "HitSphere" layer; max_distance in units, < 0 for no limit.
-    bool CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point);
+    // view, when given, gets the ray.
+    bool CastAim(mv::Vec2 pixel, float max_distance, mv::Vec3* point, mv::Ray* view = nullptr);
     // The level counters reset, the level at i_CurentLevel loaded, the start panel.
     void LeaveLevel();
+    // A wanted index outside the catalogue loaded `index` instead: the game
+    // record and the saved next level take it up.
+    static void CorrectLevelIndex(int wanted, int index);
     // Wallet, keys and the working record into the store.
     static void SaveWallet();
     bool b_WinApplied = false; // SetWinResult has run for the loaded level
+    mv::LayerSet aim_layers_;  // "HitSphere", from the project's layer table at creation
     int load_count_ = 0;
     // The state at the end of this handler's last frame: a start control's
     // LEVEL_START is taken up on the frame after the one it was set in.

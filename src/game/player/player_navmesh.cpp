@@ -1,5 +1,7 @@
 #include "game/player/player_navmesh.h"
 
+#include "game/props/light_flicker.h"
+
 #include "game/audio/sound_manager.h"
 #include "game/enemies/npc_navmesh.h"
 #include "game/flow/game_parameter.h"
@@ -53,6 +55,7 @@ void Player_NavMesh::Describe(mv::ClassBuilder<Player_NavMesh>& c) {
         .Field("m_Camera", &Player_NavMesh::m_Camera)
         .Field("m_CameraDownPos", &Player_NavMesh::m_CameraDownPos)
         .Field("m_Flashlight", &Player_NavMesh::m_Flashlight)
+        .Field("m_LightFlickerEffect", &Player_NavMesh::m_LightFlickerEffect)
         .Field("m_NavAgent", &Player_NavMesh::m_NavAgent)
         .Field("f_GetNpcRadiusAround", &Player_NavMesh::f_GetNpcRadiusAround)
         .Field("b_RotateToTarget", &Player_NavMesh::b_RotateToTarget)
@@ -136,9 +139,9 @@ void Player_NavMesh::SetMove() {
     MoveToward(vCurWayPoint);
 }
 
-void Player_NavMesh::TakeShot(mv::Vec3 target) {
+void Player_NavMesh::TakeShot(mv::Vec3 target, const mv::Ray* view) {
     if (m_StakeThrower != nullptr) {
-        m_StakeThrower->StakeShot(target, transform().Parent());
+        m_StakeThrower->StakeShot(target, transform().Parent(), view);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class LightFlickerEffect;
 class StakeThrower;
 class Waypoint_Union;
 
@@ -41,6 +42,7 @@ public:
     mv::Camera* m_Camera = nullptr;            // the level camera, a child of the player
     mv::GameObject* m_CameraDownPos = nullptr; // local position: the low viewpoint after death
     mv::Light* m_Flashlight = nullptr;
+    LightFlickerEffect* m_LightFlickerEffect = nullptr; // restarted by some horror stings
     enum_PlayerNavMeshState en_PlayerNavMeshState = PLAYER_NAVMESH_DEFAULT;
     mv::NavMeshAgent* m_NavAgent = nullptr; // the player's own agent when unset
     bool bDead = false;
@@ -71,8 +73,9 @@ public:
     // The level flow at LEVEL_START, and this class after a fight: gather
     // the monsters and walk to the current point.
     void SetMove();
-    // The level flow on a release: throws a stake at target (world point).
-    void TakeShot(mv::Vec3 target);
+    // The level flow on a release: throws a stake at target (world point);
+    // view is the ray through the finger that found it (StakeThrower::StakeShot).
+    void TakeShot(mv::Vec3 target, const mv::Ray* view = nullptr);
     // The level flow each frame of play: the thrower turns toward target, or
     // back to the body's heading with b_StartPos.
     void RotateStakeThrower(mv::Vec3 target, bool b_StartPos);

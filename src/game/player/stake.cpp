@@ -20,10 +20,9 @@ constexpr float kGoneScale = 0.05f;       // x scale under which a shrinking sta
 constexpr float kRestSpeed = 0.2f;        // units per second: a stake this slow has stopped
 constexpr float kFallenHeight = -50.0f;   // local height: a stake this low fell out of the level
 constexpr int32_t kCoinsPerPin = 10;
-
-bool InMask(int32_t mask, int layer) {
-    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer & 1u) != 0;
-}
+// Units a target must lie beyond the shot point, along the view, for a
+// stake launched there to fly into it: about one fixed step of flight.
+constexpr float kHeadOnClearance = 0.5f;
 
 } // namespace
 
@@ -34,15 +33,20 @@ void StakeThrower::Describe(mv::ClassBuilder<StakeThrower>& c) {
         .Field("t_ShotPoint", &StakeThrower::t_ShotPoint);
 }
 
-mv::GameObject* StakeThrower::StakeShot(mv::Vec3 target, mv::Transform* parent) {
+mv::GameObject* StakeThrower::StakeShot(mv::Vec3 target, mv::Transform* parent,
+                                        const mv::Ray* view) {
     if (m_StakePref == nullptr || t_ShotPoint == nullptr) {
         return nullptr;
     }
-    const mv::Vec3 from = t_ShotPoint->Position();
+    mv::Vec3 from = t_ShotPoint->Position();
+    mv::Quat rotation = t_ShotPoint->Rotation();
+    if (view != nullptr && mv::Dot(target - from, view->direction) < kHeadOnClearance) {
+        from = view->origin;
+        rotation = mv::Quat::LookRotation(target - from);
+    }
     const mv::Vec3 direction = (target - from).Normalized();
-    mv::GameObject* stake =
-        world().Instantiate(*m_StakePref, from, t_ShotPoint->Rotation(),
-                            parent != nullptr ? &parent->gameObject() : nullptr);
+    mv::GameObject* stake = world().Instantiate(
+        *m_StakePref, from, rotation, parent != nullptr ? &parent->gameObject() : nullptr);
     if (stake == nullptr) {
         return nullptr;
     }
@@ -142,7 +146,7 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
     }
     mv::GameObject& other = *collision.game_object;
     const int layer = other.Layer();
-    if (InMask(lm_Land, layer)) {
+    if (lm_Land.Has(layer)) {
         if (b_StakeLoaded) {
             SpawnRicochetFx(collision);
             SetPin();
@@ -160,12 +164,12 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
             SpawnRicochetFx(collision);
         }
     }
-    if (InMask(lm_Obstacle, layer)) {
+    if (lm_Obstacle.Has(layer)) {
         if (Destroyable* prop = other.GetComponent<Destroyable>()) {
             prop->SetDestroy();
         }
     }
-    if (InMask(lm_Interaction, layer)) {
+    if (lm_Interaction.Has(layer)) {
         Interaction* board = other.GetComponent<Interaction>();
         if (b_StakeLoaded) {
             SetPin();
@@ -188,7 +192,7 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
 
 void Stake::OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other) {
     mv::GameObject& part_object = other.gameObject();
-    mv::Log("StakeImpactTriger: " + part_object.Tag());
+    mv::LogVerbose("StakeImpactTriger: " + part_object.Tag());
     if (!slot.b_Enable || !part_object.CompareTag("BodyParts") || !b_StakeActive) {
         return;
     }
@@ -196,10 +200,18 @@ void Stake::OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other) {
     if (part == nullptr || part->GetCurentNpc() == nullptr) {
         return; // a captive child's bone carries the tag but no monster
     }
+    // One slot per monster: the other bones of a monster the stake already
+    // carries hang from it and must not fill the slots meant for the ones
+    // behind it.
+    const mv::GameObject* monster = part->GetCurentNpc();
+    if (std::find(riders_.begin(), riders_.end(), monster) != riders_.end()) {
+        return;
+    }
     // slots fill from the last one backward; a boss takes any free slot
     if (slot.i_ListId != GetLastFreeImpactTrigger() && !part->GetNpcBossState()) {
         return;
     }
+    riders_.push_back(monster);
     slot.b_Enable = false;
     if (slot.m_BoxCollider != nullptr) {
         slot.m_BoxCollider->SetEnabled(false);
@@ -255,6 +267,10 @@ bool Stake::Trace(mv::World& world, mv::TraceBlock& block) {
         entry.Set("state", s->b_StakeActive ? "flying" : (s->b_StakeLoaded ? "loaded" : "pinned"));
         entry.Set("i_RicochetCount", s->i_RicochetCount);
         entry.Set("i_StakeLoadedNum", s->i_StakeLoadedNum);
+        entry.Set("live_pins", s->live_pins_);
+        entry.Set("speed",
+                  s->m_PhysicsBody != nullptr ? s->m_PhysicsBody->Velocity().Length() : 0.0f);
+        entry.Set("scale", s->transform().LocalScale().x);
     }
     return true;
 }

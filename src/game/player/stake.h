@@ -2,12 +2,14 @@
 // launches them at the aim point. A stake flies as a rigid body, nose along
 // its path, bounces off level geometry twice and sticks on the third hit,
 // breaks props, lights jackpot boards, and skewers monsters through its pin
-// slots: each body part entering the free slot is pinned and hurt, so one
-// stake can carry several monsters. An empty stuck stake shrinks away.
+// slots: a body part entering the free slot is pinned and hurt, one slot per
+// monster, so one stake can carry up to three monsters (the rest of a body
+// it carries takes no slot). An empty stuck stake shrinks away.
 #pragma once
 
 #include "game/audio/sound_manager.h"
 #include "platform/core/class_info.h"
+#include "platform/core/layers.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 #include "platform/physics/collider.h"
@@ -25,7 +27,13 @@ public:
 
     // The player's TakeShot: a stake from the shot point toward target
     // (world point), under parent so it goes with its level. The new stake.
-    mv::GameObject* StakeShot(mv::Vec3 target, mv::Transform* parent);
+    // view, when given, is the ray from the camera through the finger that
+    // found target: when target lies less than a stake's flight of one step
+    // beyond the shot point along it (a monster attacking head-on), the
+    // stake leaves from the ray's origin, behind the near plane, and flies
+    // along the ray into what is under the finger.
+    mv::GameObject* StakeShot(mv::Vec3 target, mv::Transform* parent,
+                              const mv::Ray* view = nullptr);
 
     static void Describe(mv::ClassBuilder<StakeThrower>& c);
 };
@@ -41,9 +49,9 @@ public:
     bool b_StakeLoaded = false;                          // carries a body part, or stuck in a board
     int32_t i_StakeLoadedNum = 0;                        // body parts pinned onto it
     std::vector<StakeImpactTriger*> m_StakeImpactTriger; // the pin slots, in order
-    int32_t lm_Land = 0;                                 // layer mask: level geometry
-    int32_t lm_Obstacle = 0;                             // layer mask: breakable props
-    int32_t lm_Interaction = 0;                          // layer mask: interactive objects
+    mv::LayerSet lm_Land;                                // level geometry
+    mv::LayerSet lm_Obstacle;                            // breakable props
+    mv::LayerSet lm_Interaction;                         // interactive objects
     const mv::Template* m_RicochetFx = nullptr;
     bool b_Hide = false;
     bool b_Velosity = true;  // the slow-or-fallen check is still armed
@@ -58,6 +66,8 @@ public:
     void SetRicochet(mv::Vec3 normal);
     // The highest slot index that is still free, or -1.
     int GetLastFreeImpactTrigger() const;
+    // The monsters it skewered alive: 2 is a double kill, 3 a triple.
+    int32_t LivePins() const { return live_pins_; }
     // A slot's trigger met a collider (the slot calls it).
     void OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other);
 
@@ -77,6 +87,8 @@ private:
     void SpawnRicochetFx(const mv::Collision& collision) const;
     bool started_ = false;
     int32_t live_pins_ = 0; // monsters pinned alive: the reward for the next one
+    // the monsters (roots) the stake carries, one slot each; never dereferenced
+    std::vector<const mv::GameObject*> riders_;
 };
 
 class StakeImpactTriger : public mv::Component {

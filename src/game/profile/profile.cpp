@@ -150,6 +150,21 @@ std::string ProFile::sCurentDirectory;
 std::string ProFile::sCurentPat;
 bool ProFile::b_Initialised = false;
 
+std::vector<mv::PrefKeySpec> ProFile::StoredKeys() {
+    std::vector<mv::PrefKeySpec> keys = {{kVersionKey, mv::PrefType::Int}};
+    for (const KeyEntry& e : KeyTable()) {
+        const mv::PrefType type = e.type == KeyType::Int     ? mv::PrefType::Int
+                                  : e.type == KeyType::Float ? mv::PrefType::Float
+                                                             : mv::PrefType::Text;
+        keys.push_back({e.key, type});
+    }
+    for (int i = 0; i < NUM_GUN_RECORD; ++i) {
+        keys.push_back({GunKey(i), mv::PrefType::Int});
+        keys.push_back({BonusKey(i), mv::PrefType::Int});
+    }
+    return keys;
+}
+
 void ProFile::ResetStatics() {
     str_PlayerData = structPlayerData{};
     str_ProFileData = structProFileData{};

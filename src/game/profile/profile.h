@@ -4,6 +4,8 @@
 // SaveCurentPlayer and SaveProFile, in that order, to make a change durable.
 #pragma once
 
+#include "platform/prefs/prefs.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -110,6 +112,11 @@ public:
     static void SetResetPlayerData();
     // First-run player record and gun flags, in memory only; options stay.
     static void ResetProFile();
+
+    // Every key the profile reads and writes, with its type, in the order it
+    // writes them (the version key first): the saved file format, for the
+    // prefs tool.
+    static std::vector<mv::PrefKeySpec> StoredKeys();
 
     // The world calls this when it is torn down: the next operation starts
     // from the first-run defaults and loads the next world's store.

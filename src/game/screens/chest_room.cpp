@@ -303,7 +303,7 @@ void Pnl_ChestRoomReward::OnClick() {
 }
 
 void Pnl_ChestRoomReward::OnFrame() {
-    if (rewarded::Poll(b_ReadyForWait) == rewarded::Outcome::Confirmed) {
+    if (rewarded::Poll(b_ReadyForWait, get_key) == rewarded::Outcome::Confirmed) {
         if (auto* room = gameObject().GetComponentInParent<Pnl_ChestRoom>()) {
             room->GrantKeys(iKeyReward);
         }

@@ -208,7 +208,7 @@ void Pnl_DayRewardAds::OnClick() {
 }
 
 void Pnl_DayRewardAds::OnFrame() {
-    if (rewarded::Poll(b_ReadyForWait) == rewarded::Outcome::Confirmed) {
+    if (rewarded::Poll(b_ReadyForWait, get_daily_x2) == rewarded::Outcome::Confirmed) {
         if (auto* panel = gameObject().GetComponentInParent<Pnl_DailyBonus>()) {
             panel->SetDayRewardAds();
         }

@@ -81,6 +81,20 @@ void Pnl_FlyCoins::InitCoin(int32_t iCoinNum, bool bLastCoins) {
                          en_WhereCoinToEnroll == COIN_EARN_TO_CASH ? iCoinNum : 0, bLastCoins);
 }
 
+void Pnl_FlyCoins::EndPayout() {
+    bool running = b_GenerateCoins || b_Wait || i_CoinsCounter > 0;
+    b_GenerateCoins = false;
+    b_Wait = false;
+    i_CoinsCounter = 0;
+    for (GuiCoin* coin : gameObject().GetComponentsInChildren<GuiCoin>(true)) {
+        world().Destroy(&coin->gameObject());
+        running = true;
+    }
+    if (running) {
+        b_GetLastCoin = true;
+    }
+}
+
 void Pnl_FlyCoins::GetLastCoins() {
     f_CoinTimeGenerate = world().RealTime() + 0.25f;
     b_Wait = true;

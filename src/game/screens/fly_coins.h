@@ -42,11 +42,16 @@ public:
     void InitCoin(int32_t iCoinNum, bool bLastCoins);
     // Called by the last coin on arrival: 0.25 s later the payout is done.
     void GetLastCoins();
+    // Ends the payout at once: coins in the air are removed, none is left
+    // to emit, and it counts as done. Hiding the panel calls it, so a
+    // payout left behind never flies into the next one.
+    void EndPayout();
 
     static void Describe(mv::ClassBuilder<Pnl_FlyCoins>& c);
 
 protected:
     void OnFrame() override;
+    void OnDisable() override { EndPayout(); }
 };
 
 class GuiCoin : public mv::Component {

@@ -26,6 +26,7 @@ void GameBarManager::Describe(mv::ClassBuilder<GameBarManager>& c) {
         .Field("m_OptionsPanel", &GameBarManager::m_OptionsPanel)
         .Field("m_Hud", &GameBarManager::m_Hud)
         .Field("m_KillNotify", &GameBarManager::m_KillNotify)
+        .Field("m_MenuRow", &GameBarManager::m_MenuRow)
         .Field("l_DebudString", &GameBarManager::l_DebudString)
         .Field("m_GuiCamera", &GameBarManager::m_GuiCamera)
         .Field("m_SpiderPlane", &GameBarManager::m_SpiderPlane)
@@ -92,7 +93,7 @@ void GameBarManager::Apply(const Row& row) {
 }
 
 void GameBarManager::SetMainMenu() {
-    mv::Log("SetMainMenu");
+    mv::LogVerbose("SetMainMenu");
     // the first main menu of a new profile starts the daily-bonus cycle at day 0
     if (ProFile::str_PlayerData.iDaysCounter < 0) {
         ++ProFile::str_PlayerData.iDaysCounter;
@@ -138,7 +139,7 @@ void GameBarManager::OpenDailyBonusOncePerDay() {
 }
 
 void GameBarManager::SetGameStartPanel() {
-    mv::Log("SetGameStartPanel");
+    mv::LogVerbose("SetGameStartPanel");
     Apply({.game_screen = true,
            .complete = false,
            .fail = false,
@@ -146,6 +147,9 @@ void GameBarManager::SetGameStartPanel() {
            .rate_us = false,
            .daily = false});
     m_LastOpenPanel = m_GameScreen;
+    if (m_MenuRow != nullptr) {
+        m_MenuRow->SetActive(true);
+    }
     const bool tap_was_shown = m_TapToPlay != nullptr && m_TapToPlay->ActiveInHierarchy();
     SetShotPanel(true);
     // Showing the panel re-arms its tap surface; a panel that stayed shown
@@ -178,6 +182,9 @@ void Freeze() {
 
 void GameBarManager::SetLevelComplite() {
     Freeze();
+    if (m_MenuRow != nullptr) {
+        m_MenuRow->SetActive(false);
+    }
     Apply({.game_screen = true,
            .complete = true,
            .fail = false,
@@ -190,6 +197,9 @@ void GameBarManager::SetLevelComplite() {
 
 void GameBarManager::SetLevelFail() {
     Freeze();
+    if (m_MenuRow != nullptr) {
+        m_MenuRow->SetActive(false);
+    }
     Apply({.game_screen = true,
            .complete = false,
            .fail = true,

@@ -39,6 +39,9 @@ public:
     mv::GameObject* m_OptionsPanel = nullptr;
     mv::GameObject* m_Hud = nullptr;
     mv::GameObject* m_KillNotify = nullptr;
+    // The start panel's shop and options buttons: shown with the start panel
+    // and in play, hidden while a result panel is up.
+    mv::GameObject* m_MenuRow = nullptr;
     mv::Label* l_DebudString = nullptr;
     mv::Camera* m_GuiCamera = nullptr; // draws the panels; the player stacks it on its camera
     Pnl_SpiderPlane* m_SpiderPlane = nullptr;

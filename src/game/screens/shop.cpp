@@ -336,7 +336,7 @@ void Pnl_ShopRewardAds::OnClick() {
 }
 
 void Pnl_ShopRewardAds::OnFrame() {
-    if (rewarded::Poll(b_ReadyForWait) == rewarded::Outcome::Confirmed) {
+    if (rewarded::Poll(b_ReadyForWait, get_shop_entry) == rewarded::Outcome::Confirmed) {
         if (auto* shop = gameObject().GetComponentInParent<Pnl_Shop>()) {
             shop->PayAdCoins();
         }

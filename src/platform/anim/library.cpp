@@ -15,57 +15,51 @@
 // Keys are [seconds, x, y, z] with Euler degrees.
 #include "platform/anim/anim.h"
 
+#include "platform/core/file.h"
 #include "platform/core/world.h"
+#include "platform/json/json_reader.h"
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
 
 namespace mv {
 namespace {
 
-using json = nlohmann::json;
+// What a designer may tune, and how far: beyond these a typo is likelier
+// than intent.
+constexpr double kMaxClipSeconds = 600.0; // a clip's length and its key times
+constexpr double kMaxSpeed = 100.0;       // a state's playback speed
+constexpr double kMaxFade = 60.0;         // seconds of cross-fade
+constexpr double kMaxExitTime = 100.0;    // clip lengths before an exit
+constexpr double kMaxDegrees = 36000.0;   // a key's Euler angle
 
-Status Err(const std::string& file, const std::string& where, const std::string& what) {
-    return Status::Error(file + ": " + (where.empty() ? "/" : where) + ": " + what);
-}
-
-Status ReadJson(const std::string& dir, const std::string& file, json* out) {
+Status ReadJson(const std::string& dir, const std::string& file, Json* out) {
     if (file.empty() || file.front() == '/' || file.find("..") != std::string::npos ||
         !file.ends_with(".json")) {
         return Status::Error(file + ": not a .json file path inside the content directory");
     }
-    std::ifstream in(dir + "/" + file, std::ios::binary);
-    if (!in) {
-        return Status::Error(file + ": cannot be read (looked for " + dir + "/" + file + ")");
+    std::string text;
+    if (Status s = ReadRegularFile(dir + "/" + file, kMaxInputFileBytes, &text); !s) {
+        return Status::Error(file + ": cannot be read: " + s.message() + " (looked for " + dir +
+                             "/" + file + ")");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        *out = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        return Status::Error(file + ": not valid JSON: " + e.what());
+    if (Status s = ParseJson(file, text, JsonLimits{}, out); !s) {
+        return s;
     }
-    if (!out->is_object()) {
-        return Err(file, "", "expected an object");
+    return JsonAt(file, "", *out).ExpectObject();
+}
+
+// The name of a state at j, or *out = -1 when j is absent and may be.
+Status StateName(const AnimMachine& m, const JsonAt& j, int* out) {
+    std::string name;
+    if (Status s = j.String(&name); !s) {
+        return j.Error("expected the name of a state, got " + DescribeJson(j.Value()));
+    }
+    *out = m.FindState(name);
+    if (*out < 0) {
+        return j.Error("no state \"" + name + "\"");
     }
     return Status::Ok();
 }
-
-Status OnlyKeys(const std::string& file, const std::string& where, const json& j,
-                const std::set<std::string>& keys) {
-    for (const auto& [key, value] : j.items()) {
-        if (!keys.contains(key)) {
-            return Err(file, where, "unknown key \"" + key + "\"");
-        }
-    }
-    return Status::Ok();
-}
-
-bool Finite(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
 } // namespace
 
@@ -121,65 +115,66 @@ Status AnimLibrary::LoadClip(const std::string& file, const AnimClip** out) {
         *out = it->second.get();
         return Status::Ok();
     }
-    json j;
-    if (Status s = ReadJson(dir_, file, &j); !s) {
+    Json doc;
+    if (Status s = ReadJson(dir_, file, &doc); !s) {
         return s;
     }
-    if (Status s = OnlyKeys(file, "", j, {"length", "loop", "tracks"}); !s) {
+    const JsonAt j(file, "", doc);
+    if (Status s = j.ExpectKeys({"length", "loop", "tracks"}); !s) {
         return s;
     }
     auto clip = std::make_unique<AnimClip>();
     clip->file = file;
-    if (j.contains("length")) {
-        if (!Finite(j["length"]) || j["length"].get<double>() <= 0.0) {
-            return Err(file, "/length", "expected a length in seconds > 0");
+    if (j.Has("length")) {
+        if (Status s = j["length"].Float(1e-3, kMaxClipSeconds, &clip->length); !s) {
+            return s;
         }
-        clip->length = j["length"].get<float>();
     }
-    if (j.contains("loop")) {
-        if (!j["loop"].is_boolean()) {
-            return Err(file, "/loop", "expected a bool");
+    if (j.Has("loop")) {
+        if (Status s = j["loop"].Bool(&clip->loop); !s) {
+            return s;
         }
-        clip->loop = j["loop"].get<bool>();
     }
-    if (j.contains("tracks")) {
-        const json& tracks = j["tracks"];
-        if (!tracks.is_array()) {
-            return Err(file, "/tracks", "expected a list of tracks");
+    if (j.Has("tracks")) {
+        const JsonAt tracks = j["tracks"];
+        if (!tracks.IsArray()) {
+            return tracks.Error("expected a list of tracks");
         }
-        for (size_t i = 0; i < tracks.size(); ++i) {
-            const std::string at = "/tracks/" + std::to_string(i);
-            const json& t = tracks[i];
-            if (!t.is_object()) {
-                return Err(file, at, "expected an object");
-            }
-            if (Status s = OnlyKeys(file, at, t, {"bone", "keys"}); !s) {
+        for (size_t i = 0; i < tracks.Size(); ++i) {
+            const JsonAt t = tracks[i];
+            if (Status s = t.ExpectKeys({"bone", "keys"}); !s) {
                 return s;
             }
             AnimTrack track;
-            if (t.contains("bone")) {
-                if (!t["bone"].is_string()) {
-                    return Err(file, at + "/bone", "expected a bone path");
+            if (t.Has("bone")) {
+                if (Status s = t["bone"].String(&track.bone); !s) {
+                    return s;
                 }
-                track.bone = t["bone"].get<std::string>();
             }
-            if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) {
-                return Err(file, at + "/keys", "expected a list of keys");
+            if (!t.Has("keys") || !t["keys"].IsArray() || t["keys"].Size() == 0) {
+                return JsonError(file, t.Path() + "/keys", "expected a list of keys");
             }
-            for (size_t k = 0; k < t["keys"].size(); ++k) {
-                const json& key = t["keys"][k];
-                const std::string kat = at + "/keys/" + std::to_string(k);
-                if (!key.is_array() || key.size() != 4 || !Finite(key[0]) || !Finite(key[1]) ||
-                    !Finite(key[2]) || !Finite(key[3])) {
-                    return Err(file, kat, "expected [seconds, x, y, z]");
+            const JsonAt keys = t["keys"];
+            for (size_t k = 0; k < keys.Size(); ++k) {
+                const JsonAt key = keys[k];
+                float v[4] = {};
+                if (!key.IsArray() || key.Size() != 4) {
+                    return key.Error("expected [seconds, x, y, z], got " +
+                                     DescribeJson(key.Value()));
                 }
-                const float time = key[0].get<float>();
-                if (time < 0.0f || (!track.times.empty() && time <= track.times.back())) {
-                    return Err(file, kat, "key times must start at 0 or later and increase");
+                if (Status s = key[size_t{0}].Float(0.0, kMaxClipSeconds, &v[0]); !s) {
+                    return s;
                 }
-                track.times.push_back(time);
-                track.rotations.push_back(
-                    Quat::Euler({key[1].get<float>(), key[2].get<float>(), key[3].get<float>()}));
+                for (size_t c = 1; c < 4; ++c) {
+                    if (Status s = key[c].Float(-kMaxDegrees, kMaxDegrees, &v[c]); !s) {
+                        return s;
+                    }
+                }
+                if (!track.times.empty() && v[0] <= track.times.back()) {
+                    return key.Error("key times must start at 0 or later and increase");
+                }
+                track.times.push_back(v[0]);
+                track.rotations.push_back(Quat::Euler({v[1], v[2], v[3]}));
             }
             clip->tracks.push_back(std::move(track));
         }
@@ -190,158 +185,151 @@ Status AnimLibrary::LoadClip(const std::string& file, const AnimClip** out) {
 }
 
 Status AnimLibrary::LoadMachine(const std::string& file, std::unique_ptr<AnimMachine>* out) {
-    json j;
-    if (Status s = ReadJson(dir_, file, &j); !s) {
+    Json doc;
+    if (Status s = ReadJson(dir_, file, &doc); !s) {
         return s;
     }
-    if (Status s = OnlyKeys(file, "", j, {"parameters", "states", "default", "transitions"}); !s) {
+    const JsonAt j(file, "", doc);
+    if (Status s = j.ExpectKeys({"parameters", "states", "default", "transitions"}); !s) {
         return s;
     }
     auto m = std::make_unique<AnimMachine>();
     m->SetFile(file);
-    const json params = j.value("parameters", json::array());
-    if (!params.is_array()) {
-        return Err(file, "/parameters", "expected a list");
+    const Json empty = Json::array();
+    const JsonAt params =
+        j.Has("parameters") ? j["parameters"] : JsonAt(file, "/parameters", empty);
+    if (!params.IsArray()) {
+        return params.Error("expected a list, got " + DescribeJson(params.Value()));
     }
-    for (size_t i = 0; i < params.size(); ++i) {
-        const std::string at = "/parameters/" + std::to_string(i);
-        const json& p = params[i];
-        if (!p.is_object() || !p.contains("name") || !p["name"].is_string() ||
-            !p.contains("type") || !p["type"].is_string()) {
-            return Err(file, at, "expected {\"name\": ..., \"type\": \"bool\" or \"trigger\"}");
+    for (size_t i = 0; i < params.Size(); ++i) {
+        const JsonAt p = params[i];
+        std::string name;
+        std::string type;
+        if (!p.Has("name") || !p["name"].String(&name) || !p.Has("type") ||
+            !p["type"].String(&type)) {
+            return p.Error("expected {\"name\": ..., \"type\": \"bool\" or \"trigger\"}");
         }
-        if (Status s = OnlyKeys(file, at, p, {"name", "type", "default"}); !s) {
+        if (Status s = p.ExpectKeys({"name", "type", "default"}); !s) {
             return s;
         }
-        const std::string type = p["type"].get<std::string>();
         if (type != "bool" && type != "trigger") {
-            return Err(file, at + "/type", "unknown parameter type \"" + type + "\"");
+            return p["type"].Error("unknown parameter type \"" + type + "\"");
         }
-        if (m->FindParam(p["name"].get<std::string>()) >= 0) {
-            return Err(file, at + "/name", "parameter declared twice");
+        if (m->FindParam(name) >= 0) {
+            return p["name"].Error("parameter declared twice");
         }
         bool initial = false;
-        if (p.contains("default")) {
-            if (!p["default"].is_boolean()) {
-                return Err(file, at + "/default", "expected a bool");
+        if (p.Has("default")) {
+            if (Status s = p["default"].Bool(&initial); !s) {
+                return s;
             }
-            initial = p["default"].get<bool>();
         }
-        m->param_names.push_back(p["name"].get<std::string>());
+        m->param_names.push_back(name);
         m->param_types.push_back(type == "bool" ? AnimParamType::Bool : AnimParamType::Trigger);
         m->param_defaults.push_back(initial);
     }
-    const json states = j.value("states", json::array());
-    if (!states.is_array() || states.empty()) {
-        return Err(file, "/states", "expected a list of at least one state");
+    if (!j.Has("states") || !j["states"].IsArray() || j["states"].Size() == 0) {
+        return JsonError(file, "/states", "expected a list of at least one state");
     }
-    for (size_t i = 0; i < states.size(); ++i) {
-        const std::string at = "/states/" + std::to_string(i);
-        const json& st = states[i];
-        if (!st.is_object() || !st.contains("name") || !st["name"].is_string()) {
-            return Err(file, at, "expected a state with a name");
+    const JsonAt states = j["states"];
+    for (size_t i = 0; i < states.Size(); ++i) {
+        const JsonAt st = states[i];
+        AnimState state;
+        if (!st.Has("name") || !st["name"].String(&state.name)) {
+            return st.Error("expected a state with a name");
         }
-        if (Status s = OnlyKeys(file, at, st, {"name", "clip", "speed"}); !s) {
+        if (Status s = st.ExpectKeys({"name", "clip", "speed"}); !s) {
             return s;
         }
-        AnimState state;
-        state.name = st["name"].get<std::string>();
         if (m->FindState(state.name) >= 0) {
-            return Err(file, at + "/name", "state declared twice");
+            return st["name"].Error("state declared twice");
         }
-        if (st.contains("clip")) {
-            if (!st["clip"].is_string()) {
-                return Err(file, at + "/clip", "expected a clip file");
+        if (st.Has("clip")) {
+            std::string clip;
+            if (Status s = st["clip"].String(&clip); !s) {
+                return st["clip"].Error("expected a clip file, got " +
+                                        DescribeJson(st["clip"].Value()));
             }
-            if (Status s = LoadClip(st["clip"].get<std::string>(), &state.clip); !s) {
-                return Err(file, at + "/clip", s.message());
+            if (Status s = LoadClip(clip, &state.clip); !s) {
+                return st["clip"].Error(s.message());
             }
         }
-        if (st.contains("speed")) {
-            if (!Finite(st["speed"]) || st["speed"].get<double>() < 0.0) {
-                return Err(file, at + "/speed", "expected a speed >= 0");
+        if (st.Has("speed")) {
+            if (Status s = st["speed"].Float(0.0, kMaxSpeed, &state.speed); !s) {
+                return s;
             }
-            state.speed = st["speed"].get<float>();
         }
         m->states.push_back(std::move(state));
     }
-    if (j.contains("default")) {
-        const int d = j["default"].is_string() ? m->FindState(j["default"].get<std::string>()) : -1;
-        if (d < 0) {
-            return Err(file, "/default", "expected the name of a state");
+    if (j.Has("default")) {
+        if (Status s = StateName(*m, j["default"], &m->default_state); !s) {
+            return s;
         }
-        m->default_state = d;
     }
-    const json transitions = j.value("transitions", json::array());
-    if (!transitions.is_array()) {
-        return Err(file, "/transitions", "expected a list");
+    const JsonAt transitions =
+        j.Has("transitions") ? j["transitions"] : JsonAt(file, "/transitions", empty);
+    if (!transitions.IsArray()) {
+        return transitions.Error("expected a list, got " + DescribeJson(transitions.Value()));
     }
-    for (size_t i = 0; i < transitions.size(); ++i) {
-        const std::string at = "/transitions/" + std::to_string(i);
-        const json& t = transitions[i];
-        if (!t.is_object()) {
-            return Err(file, at, "expected an object");
-        }
-        if (Status s = OnlyKeys(file, at, t, {"from", "to", "when", "fade", "exit_time"}); !s) {
+    for (size_t i = 0; i < transitions.Size(); ++i) {
+        const JsonAt t = transitions[i];
+        if (Status s = t.ExpectKeys({"from", "to", "when", "fade", "exit_time"}); !s) {
             return s;
         }
         AnimTransition tr;
-        const std::string from = t.value("from", std::string("any"));
-        tr.from = from == "any" ? -1 : m->FindState(from);
-        if (from != "any" && tr.from < 0) {
-            return Err(file, at + "/from", "no state \"" + from + "\"");
-        }
-        tr.to =
-            t.contains("to") && t["to"].is_string() ? m->FindState(t["to"].get<std::string>()) : -1;
-        if (tr.to < 0) {
-            return Err(file, at + "/to", "expected the name of a state");
-        }
-        if (t.contains("fade")) {
-            if (!Finite(t["fade"]) || t["fade"].get<double>() < 0.0) {
-                return Err(file, at + "/fade", "expected seconds >= 0");
+        tr.from = -1;
+        if (t.Has("from") && t["from"].Value() != "any") {
+            if (Status s = StateName(*m, t["from"], &tr.from); !s) {
+                return s;
             }
-            tr.fade = t["fade"].get<float>();
         }
-        if (t.contains("exit_time")) {
-            if (!Finite(t["exit_time"]) || t["exit_time"].get<double>() < 0.0) {
-                return Err(file, at + "/exit_time", "expected a fraction of the clip >= 0");
+        if (!t.Has("to")) {
+            return JsonError(file, t.Path() + "/to", "expected the name of a state");
+        }
+        if (Status s = StateName(*m, t["to"], &tr.to); !s) {
+            return s;
+        }
+        if (t.Has("fade")) {
+            if (Status s = t["fade"].Float(0.0, kMaxFade, &tr.fade); !s) {
+                return s;
             }
-            tr.exit_time = t["exit_time"].get<float>();
         }
-        const json when = t.value("when", json::array());
-        if (!when.is_array()) {
-            return Err(file, at + "/when", "expected a list of conditions");
-        }
-        for (size_t c = 0; c < when.size(); ++c) {
-            const std::string cat = at + "/when/" + std::to_string(c);
-            const json& cond = when[c];
-            if (!cond.is_object() || !cond.contains("param") || !cond["param"].is_string()) {
-                return Err(file, cat,
-                           "expected {\"param\": name} or {\"param\": name, \"is\": bool}");
+        if (t.Has("exit_time")) {
+            if (Status s = t["exit_time"].Float(0.0, kMaxExitTime, &tr.exit_time); !s) {
+                return s;
             }
-            if (Status s = OnlyKeys(file, cat, cond, {"param", "is"}); !s) {
+        }
+        const JsonAt when = t.Has("when") ? t["when"] : JsonAt(file, t.Path() + "/when", empty);
+        if (!when.IsArray()) {
+            return when.Error("expected a list of conditions, got " + DescribeJson(when.Value()));
+        }
+        for (size_t c = 0; c < when.Size(); ++c) {
+            const JsonAt cond = when[c];
+            std::string param;
+            if (!cond.Has("param") || !cond["param"].String(&param)) {
+                return cond.Error("expected {\"param\": name} or {\"param\": name, \"is\": bool}");
+            }
+            if (Status s = cond.ExpectKeys({"param", "is"}); !s) {
                 return s;
             }
             AnimCondition condition;
-            condition.param = m->FindParam(cond["param"].get<std::string>());
+            condition.param = m->FindParam(param);
             if (condition.param < 0) {
-                return Err(file, cat + "/param",
-                           "no parameter \"" + cond["param"].get<std::string>() + "\"");
+                return cond["param"].Error("no parameter \"" + param + "\"");
             }
             const bool is_bool =
                 m->param_types[static_cast<size_t>(condition.param)] == AnimParamType::Bool;
-            if (cond.contains("is")) {
-                if (!is_bool || !cond["is"].is_boolean()) {
-                    return Err(file, cat + "/is", "only a bool parameter takes a value to test");
+            if (cond.Has("is")) {
+                if (!is_bool || !cond["is"].Bool(&condition.value)) {
+                    return cond["is"].Error("only a bool parameter takes a value to test");
                 }
-                condition.value = cond["is"].get<bool>();
             } else if (is_bool) {
-                return Err(file, cat, "a bool parameter needs \"is\": true or false");
+                return cond.Error("a bool parameter needs \"is\": true or false");
             }
             tr.conditions.push_back(condition);
         }
         if (tr.conditions.empty() && tr.exit_time < 0.0f) {
-            return Err(file, at, "a transition needs a condition or an exit time");
+            return t.Error("a transition needs a condition or an exit time");
         }
         m->transitions.push_back(std::move(tr));
     }

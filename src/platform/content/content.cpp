@@ -6,13 +6,15 @@
 
 #include "platform/content/proto.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "platform/core/file.h"
+#include "platform/json/json_reader.h"
 
 namespace mv {
 namespace {
-using json = nlohmann::json;
+using json = Json;
+
+// Templates placed inside templates, file by file.
+constexpr size_t kMaxTemplateNesting = 64;
 
 // Content names files relative to the content directory; never outside it.
 bool SafeRelativePath(const std::string& file) {
@@ -45,13 +47,10 @@ Status ContentLibrary::ReadJsonFile(const std::string& file, std::string* text) 
         return Status::Error(file + ": not a .json file path inside the content directory");
     }
     const std::string full = directory_ + "/" + file;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        return Status::Error(file + ": cannot be read (looked for " + full + ")");
+    if (Status s = ReadRegularFile(full, kMaxInputFileBytes, text); !s) {
+        return Status::Error(file + ": cannot be read: " + s.message() + " (looked for " + full +
+                             ")");
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *text = buffer.str();
     return Status::Ok();
 }
 
@@ -90,53 +89,52 @@ Status ContentLibrary::LoadProject() {
     if (Status s = ReadJsonFile(file, &text); !s) {
         return s;
     }
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        return Status::Error(file + ": not a JSON object");
+    json doc;
+    if (Status s = ParseJson(file, text, JsonLimits{}, &doc); !s) {
+        return s;
     }
-    for (const auto& [key, value] : doc.items()) {
-        if (key != "layers" && key != "tags" && key != "scenes") {
-            return Status::Error(file + ": /: unknown key \"" + key + "\"");
-        }
+    const JsonAt root(file, "", doc);
+    if (Status s = root.ExpectKeys({"layers", "tags", "scenes"}); !s) {
+        return s;
     }
     std::array<std::string, kLayerCount> layers;
     layers[0] = "Default";
-    if (doc.contains("layers")) {
-        const json& list = doc.at("layers");
-        if (!list.is_array() || list.size() > static_cast<size_t>(kLayerCount)) {
-            return Status::Error(file + ": /layers: expected a list of at most 32 layer names");
+    if (root.Has("layers")) {
+        const JsonAt list = root["layers"];
+        if (!list.IsArray() || list.Size() > static_cast<size_t>(kLayerCount)) {
+            return list.Error("expected a list of at most 32 layer names");
         }
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i].is_string()) {
-                return Status::Error(file + ": /layers/" + std::to_string(i) + ": expected a name");
+        for (size_t i = 0; i < list.Size(); ++i) {
+            std::string name;
+            if (Status s = list[i].String(&name); !s) {
+                return list[i].Error("expected a name, got " + DescribeJson(list[i].Value()));
             }
-            const std::string name = list[i].get<std::string>();
             for (size_t k = 0; k < i && !name.empty(); ++k) {
                 if (layers[k] == name) {
-                    return Status::Error(file + ": /layers/" + std::to_string(i) + ": layer \"" +
-                                         name + "\" is declared twice");
+                    return list[i].Error("layer \"" + name + "\" is declared twice");
                 }
             }
             layers[i] = name;
         }
     }
     std::vector<std::string> tags = {"Untagged"};
-    if (doc.contains("tags")) {
-        const json& list = doc.at("tags");
-        if (!list.is_array()) {
-            return Status::Error(file + ": /tags: expected a list of tags");
+    if (root.Has("tags")) {
+        const JsonAt list = root["tags"];
+        if (!list.IsArray()) {
+            return list.Error("expected a list of tags");
         }
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i].is_string() || list[i].get<std::string>().empty()) {
-                return Status::Error(file + ": /tags/" + std::to_string(i) + ": expected a tag");
+        for (size_t i = 0; i < list.Size(); ++i) {
+            std::string tag;
+            if (Status s = list[i].NonEmptyString(&tag); !s) {
+                return list[i].Error("expected a tag, got " + DescribeJson(list[i].Value()));
             }
-            if (list[i].get<std::string>() != "Untagged") {
-                tags.push_back(list[i].get<std::string>());
+            if (tag != "Untagged") {
+                tags.push_back(tag);
             }
         }
     }
-    if (!doc.contains("scenes") || !doc.at("scenes").is_array() || doc.at("scenes").empty()) {
-        return Status::Error(file + ": /scenes: expected a list of scene files");
+    if (!root.Has("scenes") || !root["scenes"].IsArray() || root["scenes"].Size() == 0) {
+        return JsonError(file, "/scenes", "expected a list of scene files");
     }
     // Scenes are read with the new tags and layers; on failure the old state stays.
     std::swap(layers_, layers);
@@ -179,6 +177,10 @@ Status ContentLibrary::LoadTemplateFile(const std::string& file, const ContentTe
     if (const auto it = templates_.find(file); it != templates_.end()) {
         *out = it->second.get();
         return Status::Ok();
+    }
+    if (loading_.size() >= kMaxTemplateNesting) {
+        return Status::Error(file + ": templates nested deeper than " +
+                             std::to_string(kMaxTemplateNesting) + " files");
     }
     for (const std::string& f : loading_) {
         if (f == file) {

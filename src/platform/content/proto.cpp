@@ -12,52 +12,29 @@
 #include "platform/content/proto.h"
 
 #include "platform/content/content.h"
+#include "platform/content/variant.h"
 #include "platform/core/world.h"
+#include "platform/json/json_reader.h"
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <set>
 
 namespace mv {
 namespace {
 
-using json = nlohmann::json;
+using json = Json;
 
-std::string Describe(const json& j) {
-    std::string dumped = j.dump();
-    if (dumped.size() > 40) {
-        dumped = dumped.substr(0, 37) + "...";
-    }
-    switch (j.type()) {
-    case json::value_t::string: return "text " + dumped;
-    case json::value_t::boolean: return "bool " + dumped;
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float: return "number " + dumped;
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    case json::value_t::null: return "null";
-    default: return dumped;
-    }
-}
+// Objects inside objects ("children") in one file; the JSON around them may
+// nest a few levels more for each, and a field value a few more again.
+constexpr int kMaxObjectDepth = 64;
+constexpr int kMaxValueDepth = 32;
+constexpr int kMaxJsonDepth = 2 * kMaxObjectDepth + kMaxValueDepth;
+// Objects in one scene or template, nested templates expanded: a template of
+// ten copies of a template of ten copies ... must not eat the memory.
+constexpr size_t kMaxNodes = 200000;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// JSON pointer escaping of one key.
-std::string Key(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 struct PendingRef {
     int node;
@@ -67,6 +44,7 @@ struct PendingRef {
     std::string path;
     std::string where;
     const FieldInfo* info;
+    int base; // the node the path starts from; -1: the file's root
 };
 
 void OffsetRefs(ProtoValue& v, int offset) {
@@ -78,18 +56,64 @@ void OffsetRefs(ProtoValue& v, int offset) {
     }
 }
 
-class Parser {
+class Parser final : public ProtoEditor {
 public:
     Parser(ContentLibrary& library, const std::string& file, ProtoTree& tree)
         : lib_(library), file_(file), tree_(tree) {}
 
-    Status Error(const std::string& where, const std::string& what) const {
+    // ---- ProtoEditor, for template variants
+    ProtoTree& Tree() override { return tree_; }
+    Status Place(const json& j, const std::string& where, int node) override {
+        return Placement(j, where, node);
+    }
+    Status AddComponent(const json& j, const std::string& where, int node) override {
+        return ComponentEntry(j, where, node);
+    }
+    Status AddChild(const json& j, const std::string& where, int node) override {
+        return Object(j, where, node);
+    }
+    Status SetField(int node, int component, const std::string& key, const json& j,
+                    const std::string& where, int base) override {
+        ProtoComponent& comp =
+            tree_.nodes[static_cast<size_t>(node)].components[static_cast<size_t>(component)];
+        const FieldInfo* info = comp.cls->FindField(key);
+        if (info == nullptr) {
+            return Error(where, "unknown field " + Quoted(key) + " of " + comp.cls->name);
+        }
+        size_t slot = 0;
+        while (slot < comp.fields.size() && comp.fields[slot].info != info) {
+            ++slot;
+        }
+        ProtoField field;
+        field.info = info;
+        const int saved_base = ref_base_;
+        ref_base_ = base;
+        const Status s =
+            Value(*info, j, where, Site{node, component, static_cast<int>(slot)}, &field.value);
+        ref_base_ = saved_base;
+        if (!s) {
+            return s;
+        }
+        if (slot < comp.fields.size()) {
+            comp.fields[slot] = std::move(field);
+        } else {
+            comp.fields.push_back(std::move(field));
+        }
+        return Status::Ok();
+    }
+    int FindBelow(int base, std::string_view path) const override { return FindPath(path, base); }
+
+    Status Error(const std::string& where, const std::string& what) const override {
         return Status::Error(file_ + ": " + (where.empty() ? "/" : where) + ": " + what);
     }
 
-    Status Object(const json& j, const std::string& where, int parent) {
+    Status Object(const json& j, const std::string& where, int parent, int depth = 1) {
+        if (depth > kMaxObjectDepth) {
+            return Error(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                    " levels");
+        }
         if (!j.is_object()) {
-            return Error(where, "expected an object, got " + Describe(j));
+            return Error(where, "expected an object, got " + DescribeJson(j));
         }
         if (j.contains("template")) {
             return Instance(j, where, parent);
@@ -102,6 +126,9 @@ public:
                 return Error(where, "unknown key " + Quoted(key));
             }
         }
+        if (tree_.nodes.size() >= kMaxNodes) {
+            return TooMany(where);
+        }
         const int index = static_cast<int>(tree_.nodes.size());
         tree_.nodes.emplace_back();
         tree_.nodes.back().parent = parent;
@@ -113,7 +140,7 @@ public:
             const json& list = j.at("components");
             const std::string at = where + "/components";
             if (!list.is_array()) {
-                return Error(at, "expected a list, got " + Describe(list));
+                return Error(at, "expected a list, got " + DescribeJson(list));
             }
             for (size_t i = 0; i < list.size(); ++i) {
                 if (Status s = ComponentEntry(list[i], at + "/" + std::to_string(i), index); !s) {
@@ -125,10 +152,11 @@ public:
             const json& list = j.at("children");
             const std::string at = where + "/children";
             if (!list.is_array()) {
-                return Error(at, "expected a list, got " + Describe(list));
+                return Error(at, "expected a list, got " + DescribeJson(list));
             }
             for (size_t i = 0; i < list.size(); ++i) {
-                if (Status s = Object(list[i], at + "/" + std::to_string(i), index); !s) {
+                if (Status s = Object(list[i], at + "/" + std::to_string(i), index, depth + 1);
+                    !s) {
                     return s;
                 }
             }
@@ -137,9 +165,8 @@ public:
     }
 
     Status ResolveRefs() {
-        ComputeSubtrees();
         for (const PendingRef& r : refs_) {
-            const int target = FindPath(r.path);
+            const int target = FindPath(r.path, r.base);
             if (target < 0) {
                 return Error(r.where, "no object at path " + Quoted(r.path));
             }
@@ -152,7 +179,7 @@ public:
                 bool found = false;
                 for (const ProtoComponent& c :
                      tree_.nodes[static_cast<size_t>(target)].components) {
-                    if (r.info->accepts(lib_.Sample(*c.cls))) {
+                    if (c.removed_by.empty() && r.info->accepts(lib_.Sample(*c.cls))) {
                         found = true;
                         break;
                     }
@@ -168,9 +195,15 @@ public:
     }
 
 private:
+    Status TooMany(const std::string& where) const {
+        return Error(where, "more than " + std::to_string(kMaxNodes) +
+                                " objects in one file, templates counted in");
+    }
+
     Status Instance(const json& j, const std::string& where, int parent) {
-        static const std::set<std::string> kKeys = {"template", "name",     "tag",      "layer",
-                                                    "active",   "position", "rotation", "scale"};
+        static const std::set<std::string> kKeys = {"template", "name",   "tag",
+                                                    "layer",    "active", "position",
+                                                    "rotation", "scale",  "overrides"};
         for (const auto& [key, value] : j.items()) {
             if (!kKeys.contains(key)) {
                 return Error(where, "unknown key " + Quoted(key) + " on a template instance");
@@ -178,11 +211,14 @@ private:
         }
         const json& file = j.at("template");
         if (!file.is_string()) {
-            return Error(where + "/template", "expected a file name, got " + Describe(file));
+            return Error(where + "/template", "expected a file name, got " + DescribeJson(file));
         }
         const ContentTemplate* nested = nullptr;
         if (Status s = lib_.LoadTemplateFile(file.get<std::string>(), &nested); !s) {
             return Error(where + "/template", s.message());
+        }
+        if (tree_.nodes.size() + nested->Tree().nodes.size() > kMaxNodes) {
+            return TooMany(where);
         }
         const int base = static_cast<int>(tree_.nodes.size());
         for (const ProtoNode& n : nested->Tree().nodes) {
@@ -195,7 +231,13 @@ private:
             }
             tree_.nodes.push_back(std::move(copy));
         }
-        return Placement(j, where, base);
+        if (Status s = Placement(j, where, base); !s) {
+            return s;
+        }
+        if (j.contains("overrides")) {
+            return ApplyOverrides(*this, j.at("overrides"), where + "/overrides", base);
+        }
+        return Status::Ok();
     }
 
     Status Placement(const json& j, const std::string& where, int index) {
@@ -203,14 +245,14 @@ private:
         if (j.contains("name")) {
             const json& v = j.at("name");
             if (!v.is_string() || v.get<std::string>().empty()) {
-                return Error(where + "/name", "expected a name, got " + Describe(v));
+                return Error(where + "/name", "expected a name, got " + DescribeJson(v));
             }
             n.name = v.get<std::string>();
         }
         if (j.contains("tag")) {
             const json& v = j.at("tag");
             if (!v.is_string()) {
-                return Error(where + "/tag", "expected a tag, got " + Describe(v));
+                return Error(where + "/tag", "expected a tag, got " + DescribeJson(v));
             }
             if (!lib_.HasTag(v.get<std::string>())) {
                 return Error(where + "/tag", "unknown tag " + Quoted(v.get<std::string>()) +
@@ -232,13 +274,13 @@ private:
                 n.layer = v.get<int>();
             } else {
                 return Error(where + "/layer",
-                             "expected a layer name or 0 to 31, got " + Describe(v));
+                             "expected a layer name or 0 to 31, got " + DescribeJson(v));
             }
         }
         if (j.contains("active")) {
             const json& v = j.at("active");
             if (!v.is_boolean()) {
-                return Error(where + "/active", "expected a bool, got " + Describe(v));
+                return Error(where + "/active", "expected a bool, got " + DescribeJson(v));
             }
             n.active = v.get<bool>();
         }
@@ -266,7 +308,7 @@ private:
 
     // Reads count numbers (or, with alt_count, that many instead) into out.
     Status Numbers(const json& j, const std::string& where, size_t count, float* out,
-                   size_t alt_count = 0) {
+                   size_t alt_count = 0, const FieldInfo* range = nullptr) {
         const bool size_ok =
             j.is_array() && (j.size() == count || (alt_count != 0 && j.size() == alt_count));
         if (!size_ok) {
@@ -274,11 +316,11 @@ private:
             if (alt_count != 0) {
                 want += " or " + std::to_string(alt_count);
             }
-            return Error(where, "expected " + want + " numbers, got " + Describe(j));
+            return Error(where, "expected " + want + " numbers, got " + DescribeJson(j));
         }
         for (size_t i = 0; i < j.size(); ++i) {
             float f = 0.0f;
-            if (Status s = Float(j[i], where + "/" + std::to_string(i), &f); !s) {
+            if (Status s = Float(j[i], where + "/" + std::to_string(i), &f, range); !s) {
                 return s;
             }
             // Vec3 and Color are plain runs of floats.
@@ -287,22 +329,18 @@ private:
         return Status::Ok();
     }
 
-    Status Float(const json& j, const std::string& where, float* out) const {
-        if (!j.is_number()) {
-            return Error(where, "expected a number, got " + Describe(j));
-        }
-        const double d = j.get<double>();
-        if (!std::isfinite(d) ||
-            std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-            return Error(where, "number " + j.dump() + " is out of range");
-        }
-        *out = static_cast<float>(d);
-        return Status::Ok();
+    // A number within the field's range, or any float without one.
+    Status Float(const json& j, const std::string& where, float* out,
+                 const FieldInfo* range = nullptr) const {
+        constexpr double kMax = std::numeric_limits<float>::max();
+        return JsonAt(file_, where, j)
+            .Float(range != nullptr ? range->min : -kMax, range != nullptr ? range->max : kMax,
+                   out);
     }
 
     Status ComponentEntry(const json& j, const std::string& where, int node) {
         if (!j.is_object()) {
-            return Error(where, "expected an object, got " + Describe(j));
+            return Error(where, "expected an object, got " + DescribeJson(j));
         }
         for (const auto& [key, value] : j.items()) {
             if (key != "type" && key != "enabled" && key != "fields") {
@@ -322,7 +360,7 @@ private:
         if (j.contains("enabled")) {
             if (!j.at("enabled").is_boolean()) {
                 return Error(where + "/enabled",
-                             "expected a bool, got " + Describe(j.at("enabled")));
+                             "expected a bool, got " + DescribeJson(j.at("enabled")));
             }
             comp.enabled = j.at("enabled").get<bool>();
         }
@@ -331,10 +369,10 @@ private:
         if (j.contains("fields")) {
             const json& fields = j.at("fields");
             if (!fields.is_object()) {
-                return Error(where + "/fields", "expected an object, got " + Describe(fields));
+                return Error(where + "/fields", "expected an object, got " + DescribeJson(fields));
             }
             for (const auto& [key, value] : fields.items()) {
-                const std::string at = where + "/fields/" + Key(key);
+                const std::string at = where + "/fields/" + JsonPointerKey(key);
                 const FieldInfo* info = cls->FindField(key);
                 if (info == nullptr) {
                     return Error(at, "unknown field " + Quoted(key) + " of " + type);
@@ -366,7 +404,7 @@ private:
             return Element(info, j, where, site, -1, out);
         }
         if (!j.is_array()) {
-            return Error(where, "expected a list, got " + Describe(j));
+            return Error(where, "expected a list, got " + DescribeJson(j));
         }
         out->items.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
@@ -385,21 +423,21 @@ private:
         switch (info.kind) {
         case FieldKind::Bool:
             if (!j.is_boolean()) {
-                return Error(where, "expected a bool, got " + Describe(j));
+                return Error(where, "expected a bool, got " + DescribeJson(j));
             }
             out->b = j.get<bool>();
             return Status::Ok();
         case FieldKind::Int: return Int(info, j, where, out);
-        case FieldKind::Float: return Float(j, where, &out->f);
+        case FieldKind::Float: return Float(j, where, &out->f, &info);
         case FieldKind::String:
             if (!j.is_string()) {
-                return Error(where, "expected text, got " + Describe(j));
+                return Error(where, "expected text, got " + DescribeJson(j));
             }
             out->s = j.get<std::string>();
             return Status::Ok();
         case FieldKind::Vec2: {
             float xy[2] = {};
-            if (Status s = Numbers(j, where, 2, xy); !s) {
+            if (Status s = Numbers(j, where, 2, xy, 0, &info); !s) {
                 return s;
             }
             out->v = {xy[0], xy[1], 0.0f};
@@ -407,7 +445,7 @@ private:
         }
         case FieldKind::Vec3: {
             float xyz[3] = {};
-            if (Status s = Numbers(j, where, 3, xyz); !s) {
+            if (Status s = Numbers(j, where, 3, xyz, 0, &info); !s) {
                 return s;
             }
             out->v = {xyz[0], xyz[1], xyz[2]};
@@ -415,7 +453,7 @@ private:
         }
         case FieldKind::Color: {
             float rgba[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-            if (Status s = Numbers(j, where, 3, rgba, 4); !s) {
+            if (Status s = Numbers(j, where, 3, rgba, 4, &info); !s) {
                 return s;
             }
             out->color = {rgba[0], rgba[1], rgba[2], rgba[3]};
@@ -423,7 +461,7 @@ private:
         }
         case FieldKind::Rotation: {
             float e[3] = {};
-            if (Status s = Numbers(j, where, 3, e); !s) {
+            if (Status s = Numbers(j, where, 3, e, 0, &info); !s) {
                 return s;
             }
             out->q = Quat::Euler({e[0], e[1], e[2]});
@@ -436,10 +474,10 @@ private:
                 return Status::Ok();
             }
             if (!j.is_string()) {
-                return Error(where, "expected an object path, got " + Describe(j));
+                return Error(where, "expected an object path, got " + DescribeJson(j));
             }
-            refs_.push_back(
-                {site.node, site.component, site.field, item, j.get<std::string>(), where, &info});
+            refs_.push_back({site.node, site.component, site.field, item, j.get<std::string>(),
+                             where, &info, ref_base_});
             return Status::Ok();
         case FieldKind::AssetRef: {
             if (j.is_null()) {
@@ -447,19 +485,20 @@ private:
             }
             if (!j.is_string()) {
                 return Error(where,
-                             "expected a " + info.wanted_class + " file, got " + Describe(j));
+                             "expected a " + info.wanted_class + " file, got " + DescribeJson(j));
             }
             if (Status s = lib_.LoadAsset(info, j.get<std::string>(), &out->asset); !s) {
                 return Error(where, s.message());
             }
             return Status::Ok();
         }
+        case FieldKind::Layers: return Layers(info, j, where, &out->layers);
         case FieldKind::TemplateRef: {
             if (j.is_null()) {
                 return Status::Ok();
             }
             if (!j.is_string()) {
-                return Error(where, "expected a template file, got " + Describe(j));
+                return Error(where, "expected a template file, got " + DescribeJson(j));
             }
             const ContentTemplate* t = nullptr;
             if (Status s = lib_.LoadTemplateFile(j.get<std::string>(), &t); !s) {
@@ -486,45 +525,58 @@ private:
             }
             return Error(where, "unknown value " + Quoted(name) + " (one of " + all + ")");
         }
-        if (!j.is_number_integer()) {
-            return Error(where, "expected an int, got " + Describe(j));
+        const auto lo = static_cast<int64_t>(std::max(info.min, double{INT32_MIN}));
+        const auto hi = static_cast<int64_t>(std::min(info.max, double{INT32_MAX}));
+        return JsonAt(file_, where, j).Int(lo, hi, &out->i);
+    }
+
+    // A layer mask: a list of layer names from project.json. A number is
+    // refused, since it silently changes meaning when the layers are reordered.
+    Status Layers(const FieldInfo& info, const json& j, const std::string& where,
+                  LayerMask* out) const {
+        if (!j.is_array()) {
+            return Error(where,
+                         "layer mask " + Quoted(info.name) +
+                             " takes a list of layer names, e.g. [\"Level\", \"Npc\"], got " +
+                             DescribeJson(j));
         }
-        if (j.is_number_unsigned()
-                ? j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
-                : (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)) {
-            return Error(where, "int " + j.dump() + " is out of range");
+        LayerMask mask = 0;
+        for (size_t i = 0; i < j.size(); ++i) {
+            const std::string at = where + "/" + std::to_string(i);
+            if (!j[i].is_string()) {
+                return Error(at, "layer mask " + Quoted(info.name) + " takes layer names, got " +
+                                     DescribeJson(j[i]));
+            }
+            const int layer = lib_.LayerIndex(j[i].get<std::string>());
+            if (layer < 0) {
+                return Error(at, "unknown layer " + Quoted(j[i].get<std::string>()) +
+                                     " (layers are declared in project.json)");
+            }
+            mask |= LayerMask{1} << static_cast<unsigned>(layer);
         }
-        out->i = j.get<int32_t>();
+        *out = mask;
         return Status::Ok();
     }
 
-    void ComputeSubtrees() {
-        for (ProtoNode& n : tree_.nodes) {
-            n.subtree = 1;
-        }
-        for (size_t i = tree_.nodes.size(); i-- > 0;) {
-            const int p = tree_.nodes[i].parent;
-            if (p >= 0) {
-                tree_.nodes[static_cast<size_t>(p)].subtree += tree_.nodes[i].subtree;
-            }
-        }
-    }
-
+    // The first live child of node (-1: the roots) with the name.
     int ChildNamed(int node, std::string_view name) const {
-        const int end = node + tree_.nodes[static_cast<size_t>(node)].subtree;
-        for (int c = node + 1; c < end; c += tree_.nodes[static_cast<size_t>(c)].subtree) {
-            if (tree_.nodes[static_cast<size_t>(c)].name == name) {
-                return c;
+        for (size_t c = static_cast<size_t>(node + 1); c < tree_.nodes.size(); ++c) {
+            const ProtoNode& n = tree_.nodes[c];
+            if (n.parent == node && n.name == name && n.removed_by.empty()) {
+                return static_cast<int>(c);
             }
         }
         return -1;
     }
 
-    int FindPath(std::string_view path) const {
-        int at = -1;
-        if (!tree_.is_scene) {
+    // A path of names from base; from the file's root when base is -1 (in a
+    // scene the first name is a root object's).
+    int FindPath(std::string_view path, int base = -1) const {
+        int at = base;
+        if (at < 0 && !tree_.is_scene) {
             at = 0;
         }
+        bool at_roots = at < 0;
         while (!path.empty()) {
             const size_t slash = path.find('/');
             const std::string_view part = path.substr(0, slash);
@@ -532,20 +584,8 @@ private:
             if (part.empty() || part == ".") {
                 continue;
             }
-            if (at < 0) {
-                for (size_t r = 0; r < tree_.nodes.size();
-                     r += static_cast<size_t>(tree_.nodes[r].subtree)) {
-                    if (tree_.nodes[r].name == part) {
-                        at = static_cast<int>(r);
-                        break;
-                    }
-                }
-                if (at < 0) {
-                    return -1;
-                }
-                continue;
-            }
-            at = ChildNamed(at, part);
+            at = ChildNamed(at_roots ? -1 : at, part);
+            at_roots = false;
             if (at < 0) {
                 return -1;
             }
@@ -557,6 +597,7 @@ private:
     const std::string& file_;
     ProtoTree& tree_;
     std::vector<PendingRef> refs_;
+    int ref_base_ = -1; // where the references being read start from
 };
 
 FieldValue Resolve(const ProtoValue& p, const FieldInfo& info,
@@ -571,6 +612,7 @@ FieldValue Resolve(const ProtoValue& p, const FieldInfo& info,
     v.v = p.v;
     v.color = p.color;
     v.q = p.q;
+    v.layers = p.layers;
     v.templ = p.templ;
     v.asset = p.asset;
     if (p.ref >= 0) {
@@ -599,16 +641,14 @@ Status ParseProtoTree(ContentLibrary& library, const std::string& file, const st
     tree.file = file;
     tree.is_scene = is_scene;
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // e.what() says where the syntax breaks
-        return Status::Error(file + ": not valid JSON: " + e.what());
+    if (Status s = ParseJson(file, text, JsonLimits{kMaxJsonDepth}, &doc); !s) {
+        return s;
     }
     Parser parser(library, tree.file, tree);
     if (is_scene) {
         if (!doc.is_object()) {
-            return parser.Error("", "expected an object with \"objects\", got " + Describe(doc));
+            return parser.Error("",
+                                "expected an object with \"objects\", got " + DescribeJson(doc));
         }
         for (const auto& [key, value] : doc.items()) {
             if (key != "objects") {
@@ -628,6 +668,9 @@ Status ParseProtoTree(ContentLibrary& library, const std::string& file, const st
         return s;
     }
     if (Status s = parser.ResolveRefs(); !s) {
+        return s;
+    }
+    if (Status s = CompactRemoved(tree); !s) {
         return s;
     }
     *out = std::move(tree);

@@ -1,6 +1,7 @@
-// A checked object tree read from one content file, flattened in pre-order
-// with nested templates expanded in place. References between objects are
-// node indices into the same tree.
+// A checked object tree read from one content file, flattened with nested
+// templates expanded in place: each node after its parent, siblings in their
+// order (children a variant adds come after everything else). References
+// between objects are node indices into the same tree.
 #pragma once
 
 #include "platform/core/class_info.h"
@@ -26,6 +27,7 @@ struct ProtoValue {
     Vec3 v{};
     Color color{};
     Quat q{};
+    LayerMask layers = 0;
     int ref = -1; // node index of an object, transform or component reference; -1 for none
     const Template* templ = nullptr;
     const Asset* asset = nullptr;
@@ -41,6 +43,7 @@ struct ProtoComponent {
     const ClassInfo* cls = nullptr;
     bool enabled = true;
     std::vector<ProtoField> fields;
+    std::string removed_by; // a variant's JSON path that removes it; empty while kept
 };
 
 struct ProtoNode {
@@ -51,9 +54,9 @@ struct ProtoNode {
     Vec3 position{};
     Quat rotation{};
     Vec3 scale = Vec3::One();
-    int parent = -1; // node index, -1 for a root
-    int subtree = 1; // nodes in this node's subtree, itself included
+    int parent = -1; // node index, -1 for a root; parents come before their children
     std::vector<ProtoComponent> components;
+    std::string removed_by; // a variant's JSON path that removes it (and below); empty while kept
 };
 
 struct ProtoTree {

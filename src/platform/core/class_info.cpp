@@ -23,6 +23,7 @@ const char* FieldKindName(FieldKind kind) {
     case FieldKind::ComponentRef: return "component reference";
     case FieldKind::TemplateRef: return "template reference";
     case FieldKind::AssetRef: return "asset reference";
+    case FieldKind::Layers: return "layer names";
     }
     return "?";
 }

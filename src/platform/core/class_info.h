@@ -14,6 +14,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
+#include "platform/core/layers.h"
 #include "platform/core/math.h"
 #include "platform/core/trace.h"
 
@@ -48,6 +49,7 @@ enum class FieldKind {
     ComponentRef, // the first component of a given class on such an object
     TemplateRef,  // another template file
     AssetRef,     // an asset file of a given type (an animation machine ...)
+    Layers,       // a set of layers, written as a list of layer names
 };
 
 const char* FieldKindName(FieldKind kind);
@@ -63,6 +65,7 @@ struct FieldValue {
     Vec3 v{}; // Vec2 uses x and y
     Color color{};
     Quat q{};
+    LayerMask layers = 0;
     GameObject* object = nullptr;
     Component* component = nullptr;
     const Template* templ = nullptr;
@@ -81,6 +84,11 @@ struct FieldInfo {
     std::string wanted_class;
     // For AssetRef: the asset type wanted (its loader is looked up by it).
     std::type_index asset_type = typeid(void);
+    // Numbers a designer tunes (a speed, a mass, a radius) are refused by
+    // the content loader outside [min, max], for ints, floats and each
+    // component of a vector or colour. The default is all of a float.
+    double min = -3.4028234663852886e38;
+    double max = 3.4028234663852886e38;
     std::function<void(Component&, const FieldValue&)> set;
 };
 
@@ -128,6 +136,10 @@ template <> struct FieldTraits<Color> {
 template <> struct FieldTraits<Quat> {
     static constexpr FieldKind kKind = FieldKind::Rotation;
     static Quat Get(const FieldValue& v) { return v.q; }
+};
+template <> struct FieldTraits<LayerSet> {
+    static constexpr FieldKind kKind = FieldKind::Layers;
+    static LayerSet Get(const FieldValue& v) { return {v.layers}; }
 };
 template <> struct FieldTraits<GameObject*> {
     static constexpr FieldKind kKind = FieldKind::ObjectRef;
@@ -180,7 +192,7 @@ public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     // A field of a supported type (bool, int32, float, text, Vec2, Vec3,
-    // Color, Quat, an enumeration, GameObject*, Transform*, a component
+    // Color, Quat, LayerSet, an enumeration, GameObject*, Transform*, a component
     // pointer, const Template*, or a std::vector of any of these).
     template <class M> ClassBuilder& Field(const char* name, M T::*member) {
         using Arr = detail::ArrayOf<M>;
@@ -230,6 +242,14 @@ public:
          std::initializer_list<std::pair<const char*, E>> names) {
         Field(name, member);
         return EnumNames(names);
+    }
+
+    // Bounds for the field just described: content outside [lo, hi] fails
+    // to load with the range in the message.
+    ClassBuilder& Range(double lo, double hi) {
+        info_.fields.back().min = lo;
+        info_.fields.back().max = hi;
+        return *this;
     }
 
 private:

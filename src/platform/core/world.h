@@ -21,6 +21,7 @@
 
 #include "platform/core/class_info.h"
 #include "platform/core/input.h"
+#include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -40,9 +41,6 @@ namespace mv {
 
 class IPrefs;
 class Template;
-
-constexpr int kLayerCount = 32;
-using LayerMask = uint32_t;
 
 // Builds scenes by build index (the content kind implements it).
 class ISceneSource {

@@ -41,11 +41,17 @@ const dtCrowdAgent* CrowdAgent(const NavMeshAgent& a) {
 } // namespace
 
 void NavMeshAgent::Describe(ClassBuilder<NavMeshAgent>& c) {
+    // metres per second, degrees per second, metres: bounds past any monster we ship
     c.Field("speed", &NavMeshAgent::speed)
+        .Range(0, 100)
         .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Range(0, 36000)
         .Field("acceleration", &NavMeshAgent::acceleration)
+        .Range(0, 1000)
         .Field("radius", &NavMeshAgent::radius)
+        .Range(0, 100)
         .Field("height", &NavMeshAgent::height)
+        .Range(0, 100)
         .Field("updateRotation", &NavMeshAgent::updateRotation);
 }
 

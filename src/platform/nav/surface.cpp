@@ -34,10 +34,8 @@ void NavMeshSurface::OnDisable() { RemoveData(); }
 
 Status NavMeshSurface::BuildNavMesh() {
     TriangleSoup soup;
-    const auto mask = static_cast<uint32_t>(layerMask);
     for (Collider* c : gameObject().GetComponentsInChildren<Collider>()) {
-        if (c->IsActiveAndEnabled() && !c->isTrigger &&
-            (mask & (1u << static_cast<unsigned>(c->gameObject().Layer()))) != 0) {
+        if (c->IsActiveAndEnabled() && !c->isTrigger && layerMask.Has(c->gameObject().Layer())) {
             c->AppendTriangles(soup);
         }
     }

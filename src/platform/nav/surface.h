@@ -5,6 +5,7 @@
 
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
+#include "platform/core/layers.h"
 #include "platform/core/math.h"
 #include "platform/core/status.h"
 
@@ -19,13 +20,13 @@ class World;
 class NavMeshSurface : public Component {
 public:
     // Content fields: the agent the mesh is built for. Units and degrees.
-    float agentRadius = 0.5f;    // > 0: walls are kept this far from the walkable area
-    float agentHeight = 2.0f;    // > 0: headroom needed
-    float agentMaxClimb = 0.4f;  // >= 0: steps up to this high are walked up
-    float agentMaxSlope = 45.0f; // 0 to 89: steeper ground is not walkable
-    float cellSize = 0.2f;       // > 0: horizontal resolution (smaller: finer, slower)
-    float cellHeight = 0.1f;     // > 0: vertical resolution
-    int32_t layerMask = -1;      // layers whose colliders count as geometry (-1: all)
+    float agentRadius = 0.5f;             // > 0: walls are kept this far from the walkable area
+    float agentHeight = 2.0f;             // > 0: headroom needed
+    float agentMaxClimb = 0.4f;           // >= 0: steps up to this high are walked up
+    float agentMaxSlope = 45.0f;          // 0 to 89: steeper ground is not walkable
+    float cellSize = 0.2f;                // > 0: horizontal resolution (smaller: finer, slower)
+    float cellHeight = 0.1f;              // > 0: vertical resolution
+    LayerSet layerMask = LayerSet::All(); // layers whose colliders count as geometry
     static void Describe(ClassBuilder<NavMeshSurface>& c);
 
     NavMeshSurface();

@@ -137,10 +137,14 @@ RigidBody* Collider::AttachedRigidBody() const {
 
 Vec3 Collider::WorldCenter() const { return transform().TransformPoint(center); }
 
+// Metres: a collider this big is a typo (and Bullet loses precision past it).
+constexpr double kMaxColliderSize = 10000.0;
+
 void BoxCollider::Describe(ClassBuilder<BoxCollider>& c) {
     c.template Field<bool>("isTrigger", &BoxCollider::isTrigger)
         .template Field<Vec3>("center", &BoxCollider::center)
-        .Field("size", &BoxCollider::size);
+        .Field("size", &BoxCollider::size)
+        .Range(0, kMaxColliderSize);
 }
 
 void BoxCollider::AppendTriangles(TriangleSoup& soup) const {
@@ -150,7 +154,8 @@ void BoxCollider::AppendTriangles(TriangleSoup& soup) const {
 void SphereCollider::Describe(ClassBuilder<SphereCollider>& c) {
     c.template Field<bool>("isTrigger", &SphereCollider::isTrigger)
         .template Field<Vec3>("center", &SphereCollider::center)
-        .Field("radius", &SphereCollider::radius);
+        .Field("radius", &SphereCollider::radius)
+        .Range(0, kMaxColliderSize);
 }
 
 void SphereCollider::AppendTriangles(TriangleSoup& soup) const {
@@ -161,7 +166,9 @@ void CapsuleCollider::Describe(ClassBuilder<CapsuleCollider>& c) {
     c.template Field<bool>("isTrigger", &CapsuleCollider::isTrigger)
         .template Field<Vec3>("center", &CapsuleCollider::center)
         .Field("radius", &CapsuleCollider::radius)
+        .Range(0, kMaxColliderSize)
         .Field("height", &CapsuleCollider::height)
+        .Range(0, kMaxColliderSize)
         .Enum("direction", &CapsuleCollider::direction,
               {{"X", CapsuleAxis::X}, {"Y", CapsuleAxis::Y}, {"Z", CapsuleAxis::Z}});
 }

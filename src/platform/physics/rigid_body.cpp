@@ -27,9 +27,13 @@ void Mark(const RigidBody& b) {
 } // namespace
 
 void RigidBody::Describe(ClassBuilder<RigidBody>& c) {
+    // kilograms; beyond these a body is a typo, not a design
     c.Field("mass", &RigidBody::mass)
+        .Range(0, 100000)
         .Field("drag", &RigidBody::drag)
+        .Range(0, 1000)
         .Field("angularDrag", &RigidBody::angularDrag)
+        .Range(0, 1000)
         .Field("useGravity", &RigidBody::useGravity)
         .Field("isKinematic", &RigidBody::isKinematic)
         .Enum("collisionDetection", &RigidBody::collisionDetection,

@@ -5,15 +5,17 @@
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/file.h"
+#include "platform/json/json_reader.h"
 
-#include <cmath>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 namespace mv {
-
-using nlohmann::json;
+namespace {
+// Ten times the earth's pull on any axis is already no game we ship; a
+// stray exponent (-3.5e38) would otherwise throw every body out of the level.
+constexpr double kMaxGravity = 100.0;
+} // namespace
 
 bool PhysicsSettings::LayersCollide(int a, int b) const {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
@@ -36,33 +38,39 @@ void PhysicsSettings::SetLayersCollide(int a, int b, bool collide) {
 
 Status ParsePhysicsSettings(const std::string& file, std::string_view text, const World& world,
                             PhysicsSettings* out) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    Json doc;
+    if (Status st = ParseJson(file, text, JsonLimits{}, &doc); !st) {
+        return st;
+    }
+    if (!doc.is_object()) {
         return Status::Error(file + ": not a JSON object");
     }
+    const JsonAt root(file, "", doc);
     PhysicsSettings s;
     for (const auto& [key, value] : doc.items()) {
         if (key != "gravity" && key != "ignore_collisions") {
-            return Status::Error(file + ": /" + key + ": unknown key");
+            return Status::Error(file + ": /" + JsonPointerKey(key) + ": unknown key");
         }
     }
-    if (doc.contains("gravity")) {
-        const json& g = doc.at("gravity");
-        if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() ||
-            !g[2].is_number()) {
-            return Status::Error(file +
-                                 ": /gravity: expected [x, y, z] in units per second squared");
+    if (root.Has("gravity")) {
+        const JsonAt g = root["gravity"];
+        if (!g.IsArray() || g.Size() != 3) {
+            return g.Error("expected [x, y, z] in units per second squared");
         }
-        s.gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
+        float xyz[3] = {};
+        if (Status st = g.Floats(3, 3, -kMaxGravity, kMaxGravity, xyz); !st) {
+            return st;
+        }
+        s.gravity = {xyz[0], xyz[1], xyz[2]};
     }
     if (doc.contains("ignore_collisions")) {
-        const json& list = doc.at("ignore_collisions");
+        const Json& list = doc.at("ignore_collisions");
         if (!list.is_array()) {
             return Status::Error(file + ": /ignore_collisions: expected a list of layer pairs");
         }
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = file + ": /ignore_collisions/" + std::to_string(i);
-            const json& pair = list[i];
+            const Json& pair = list[i];
             if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() ||
                 !pair[1].is_string()) {
                 return Status::Error(at + ": expected a pair of layer names");
@@ -85,13 +93,15 @@ Status ParsePhysicsSettings(const std::string& file, std::string_view text, cons
 
 Status LoadPhysicsSettings(const std::string& path, const std::string& file, const World& world,
                            PhysicsSettings* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         return Status::Ok();
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return ParsePhysicsSettings(file, buffer.str(), world, out);
+    std::string text;
+    if (Status s = ReadRegularFile(path, kMaxInputFileBytes, &text); !s) {
+        return Status::Error(file + ": cannot be read: " + s.message());
+    }
+    return ParsePhysicsSettings(file, text, world, out);
 }
 
 void RegisterPhysicsClasses(ComponentRegistry& registry) {

@@ -22,6 +22,13 @@ enum class PrefType { Int, Float, Text };
 const char* PrefTypeName(PrefType type);
 std::optional<PrefType> ParsePrefType(std::string_view name);
 
+// One key a saved format uses, with the type it is read as (the profile's
+// layout, for the prefs tool).
+struct PrefKeySpec {
+    std::string key;
+    PrefType type = PrefType::Int;
+};
+
 class IPrefs {
 public:
     virtual ~IPrefs() = default;
@@ -66,6 +73,9 @@ public:
 // created when missing. Returns "" and fills error (may be null) when no
 // directory can be found or made.
 std::string PrefsDirectory(const std::string& data_dir_override, std::string* error);
+// The directory PrefsDirectory would give, without creating anything; "" and
+// error filled when neither an override nor XDG_DATA_HOME nor HOME gives one.
+std::string PrefsDirectoryPath(const std::string& data_dir_override, std::string* error);
 // directory + "/prefs.sqlite".
 std::string PrefsFilePath(const std::string& directory);
 
@@ -81,6 +91,12 @@ std::string PrefsFilePath(const std::string& directory);
 using PrefsErrorSink = std::function<void(const std::string& line)>;
 std::unique_ptr<IEnginePrefs> OpenSqlitePrefs(const std::string& path, PrefsErrorSink log_error,
                                               std::string* error);
+
+// Moves an SQLite file that is not what it should be, with its -wal, -shm
+// and -journal files, to the first free path.bad-N (N = 1, 2, ...), never
+// overwriting anything. Returns the new path, or "" with detail filled. The
+// analytics queue moves its bad files aside the same way.
+std::string MoveStoreAside(const std::string& path, std::string* detail);
 
 // A store that lives only in memory (tests, and runs that must not touch disk).
 std::unique_ptr<IEnginePrefs> MakeMemoryPrefs();

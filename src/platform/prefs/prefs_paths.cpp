@@ -15,7 +15,7 @@ void SetError(std::string* error, std::string message) {
 
 } // namespace
 
-std::string PrefsDirectory(const std::string& data_dir_override, std::string* error) {
+std::string PrefsDirectoryPath(const std::string& data_dir_override, std::string* error) {
     std::string dir;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
@@ -31,7 +31,14 @@ std::string PrefsDirectory(const std::string& data_dir_override, std::string* er
                         "--data-dir DIR");
         return "";
     }
+    return dir;
+}
 
+std::string PrefsDirectory(const std::string& data_dir_override, std::string* error) {
+    const std::string dir = PrefsDirectoryPath(data_dir_override, error);
+    if (dir.empty()) {
+        return "";
+    }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {

@@ -642,4 +642,8 @@ std::unique_ptr<IEnginePrefs> OpenSqlitePrefs(const std::string& path, PrefsErro
     return nullptr;
 }
 
+std::string MoveStoreAside(const std::string& path, std::string* detail) {
+    return MoveAside(path, detail);
+}
+
 } // namespace mv

@@ -4,6 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/render/light.h"
+#include "platform/render/render_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,8 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
         .Field("depth", &Camera::depth)
         .Enum("renderType", &Camera::renderType,
               {{"BASE", CameraRenderType::BASE}, {"OVERLAY", CameraRenderType::OVERLAY}})
-        .Field("cameraStack", &Camera::cameraStack);
+        .Field("cameraStack", &Camera::cameraStack)
+        .Field("cullingMask", &Camera::cullingMask);
 }
 
 Camera* Camera::Main(const World& world) {
@@ -131,6 +133,8 @@ void RegisterRenderClasses(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<RenderSettings>("RenderSettings");
+    registry.Register<PostProcessVolume>("PostProcessVolume");
 }
 
 } // namespace mv

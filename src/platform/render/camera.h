@@ -29,6 +29,7 @@ public:
     float depth = 0.0f;           // base cameras draw in increasing depth
     CameraRenderType renderType = CameraRenderType::BASE;
     std::vector<Camera*> cameraStack; // overlays, drawn in order after this one
+    int32_t cullingMask = -1;         // the layers it draws (bit per layer), -1 for all
     static void Describe(ClassBuilder<Camera>& c);
 
     // The first active and enabled camera tagged "MainCamera" in hierarchy

@@ -2,29 +2,16 @@
 
 #include "platform/core/object.h"
 
-#include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "platform/core/file.h"
+#include "platform/json/json_reader.h"
 
 namespace mv {
 namespace {
-
-using json = nlohmann::json;
-
-bool Numbers(const json& j, size_t lo, size_t hi, float* out) {
-    if (!j.is_array() || j.size() < lo || j.size() > hi) {
-        return false;
-    }
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
-            return false;
-        }
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
+// Colours are fractions; emission may glow past white, not to infinity.
+constexpr double kMaxColor = 1.0;
+constexpr double kMaxEmission = 16.0;
+// A texture scrolled this far is a typo.
+constexpr double kMaxTextureOffset = 1e4;
 } // namespace
 
 Status MaterialLibrary::Load(const std::string& file, const Material** out) {
@@ -32,43 +19,54 @@ Status MaterialLibrary::Load(const std::string& file, const Material** out) {
         *out = it->second.get();
         return Status::Ok();
     }
-    std::ifstream in(dir_ + "/" + file, std::ios::binary);
-    if (!in) {
-        return Status::Error(file + ": cannot be read (looked for " + dir_ + "/" + file + ")");
+    std::string text;
+    if (Status s = ReadRegularFile(dir_ + "/" + file, kMaxInputFileBytes, &text); !s) {
+        return Status::Error(file + ": cannot be read: " + s.message() + " (looked for " + dir_ +
+                             "/" + file + ")");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    json j;
-    try {
-        j = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        return Status::Error(file + ": not valid JSON: " + e.what());
+    Json doc;
+    if (Status s = ParseJson(file, text, JsonLimits{}, &doc); !s) {
+        return s;
     }
-    if (!j.is_object()) {
-        return Status::Error(file + ": /: expected an object");
+    const JsonAt j(file, "", doc);
+    if (Status s =
+            j.ExpectKeys({"color", "emission", "texture", "texture_offset", "texture_tiling"});
+        !s) {
+        return s;
     }
     auto m = std::make_unique<Material>();
     m->SetFile(file);
-    for (const auto& [key, value] : j.items()) {
-        float v[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        if (key == "color" || key == "emission") {
-            if (!Numbers(value, 3, 4, v)) {
-                return Status::Error(file + ": /" + key + ": expected [r, g, b] or [r, g, b, a]");
-            }
-            (key == "color" ? m->color : m->emission) = {v[0], v[1], v[2], v[3]};
-        } else if (key == "texture") {
-            if (!value.is_string()) {
-                return Status::Error(file + ": /texture: expected an image name");
-            }
-            m->texture = value.get<std::string>();
-        } else if (key == "texture_offset") {
-            if (!Numbers(value, 2, 2, v)) {
-                return Status::Error(file + ": /texture_offset: expected [x, y]");
-            }
-            m->texture_offset = {v[0], v[1]};
-        } else {
-            return Status::Error(file + ": /: unknown key \"" + key + "\"");
+    for (const char* key : {"color", "emission"}) {
+        if (!j.Has(key)) {
+            continue;
         }
+        float v[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        const double hi = std::string_view(key) == "color" ? kMaxColor : kMaxEmission;
+        if (Status s = j[key].Floats(3, 4, 0.0, hi, v); !s) {
+            return s;
+        }
+        (std::string_view(key) == "color" ? m->color : m->emission) = {v[0], v[1], v[2], v[3]};
+    }
+    if (j.Has("texture")) {
+        if (Status s = j["texture"].String(&m->texture); !s) {
+            return s;
+        }
+    }
+    if (j.Has("texture_offset")) {
+        float v[2] = {};
+        if (Status s = j["texture_offset"].Floats(2, 2, -kMaxTextureOffset, kMaxTextureOffset, v);
+            !s) {
+            return s;
+        }
+        m->texture_offset = {v[0], v[1]};
+    }
+    if (j.Has("texture_tiling")) {
+        float v[2] = {};
+        if (Status s = j["texture_tiling"].Floats(2, 2, -kMaxTextureOffset, kMaxTextureOffset, v);
+            !s) {
+            return s;
+        }
+        m->texture_tiling = {v[0], v[1]};
     }
     *out = m.get();
     materials_[file] = std::move(m);
@@ -102,6 +100,7 @@ Material& MeshRenderer::OwnMaterial() {
             own_->emission = material->emission;
             own_->texture = material->texture;
             own_->texture_offset = material->texture_offset;
+            own_->texture_tiling = material->texture_tiling;
         }
     }
     return *own_;

@@ -17,13 +17,16 @@
 namespace mv {
 
 //   { "color": [1, 1, 1, 1], "emission": [0, 0, 0, 1], "texture": "",
-//     "texture_offset": [0, 0] }   every key optional
+//     "texture_offset": [0, 0], "texture_tiling": [1, 1] }   every key optional
+// The texture is a PNG path inside the content directory
+// ("textures/bark.png"); the renderer loads it on first use.
 class Material : public Asset {
 public:
     Color color{};                          // base colour, channels 0 to 1
     Color emission{0.0f, 0.0f, 0.0f, 1.0f}; // added light, black for none
     std::string texture;                    // image name, "" for none
     Vec2 texture_offset{};                  // in texture widths and heights
+    Vec2 texture_tiling{1.0f, 1.0f};        // repeats across the surface
 };
 
 class MaterialLibrary {

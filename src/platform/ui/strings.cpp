@@ -2,13 +2,12 @@
 
 #include "platform/core/log.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/file.h"
+#include "platform/json/json_reader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace mv {
 
@@ -28,9 +27,9 @@ std::string NormalizeLanguageCode(std::string_view code) {
 }
 
 Status StringTables::Parse(const std::string& name, const std::string& json, Table* out) {
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded()) {
-        return Status::Error(name + ": not valid JSON");
+    Json doc;
+    if (Status s = ParseJson(name, json, JsonLimits{}, &doc); !s) {
+        return s;
     }
     if (!doc.is_object()) {
         return Status::Error(name + ": expected an object of key to text");
@@ -41,8 +40,8 @@ Status StringTables::Parse(const std::string& name, const std::string& json, Tab
             return Status::Error(name + ": an empty key");
         }
         if (!value.is_string()) {
-            return Status::Error(name + ": /" + key + ": expected text, got " +
-                                 std::string(value.type_name()));
+            return JsonError(name, "/" + JsonPointerKey(key),
+                             "expected text, got " + DescribeJson(value));
         }
         table.emplace(key, value.get<std::string>());
     }
@@ -84,14 +83,12 @@ Status StringTables::LoadDirectory(const std::string& directory) {
         if (code.empty()) {
             return Status::Error(name + ": a string table is named by its two-letter code");
         }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            return Status::Error(name + ": cannot read");
+        std::string text;
+        if (Status s = ReadRegularFile(file.string(), kMaxInputFileBytes, &text); !s) {
+            return Status::Error(name + ": cannot be read: " + s.message());
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         Table table;
-        if (Status s = Parse(name, text.str(), &table); !s) {
+        if (Status s = Parse(name, text, &table); !s) {
             return s;
         }
         loaded[code] = std::move(table);

@@ -74,6 +74,58 @@ TEST_F(AimTest, AReleaseOverNothingOrBeyondReachFiresNothing) {
     EXPECT_EQ(handler->i_Shots, 0);
 }
 
+// A short click, or a long frame at a low frame rate: the press and the
+// release arrive in one frame, and throw once, where the finger lifted.
+TEST_F(AimTest, APressAndReleaseInOneFrameThrowsOneStake) {
+    Press(kCentre);
+    Release(kCentre);
+    Frame();
+    EXPECT_EQ(handler->i_Shots, 1);
+    EXPECT_NEAR(handler->v_ShotPoint.z, 5.0f, 0.01f);
+    EXPECT_FALSE(handler->b_Tap);
+    Frame();
+    EXPECT_EQ(handler->i_Shots, 1);
+}
+
+// Events are read in the order they came: a release and a new press in one
+// frame throw the first stake and aim the second; two taps throw two.
+TEST_F(AimTest, PointerEventsOfAFrameAreTakenInOrder) {
+    Press(kCentre);
+    Frame();
+    Release(kCentre);
+    Press(kCentre);
+    Frame();
+    EXPECT_EQ(handler->i_Shots, 1) << "the release before the new press";
+    EXPECT_TRUE(handler->b_Tap);
+    EXPECT_TRUE(handler->b_AimHit);
+    Release(kCentre);
+    Press(kCorner);
+    Release(kCorner); // over nothing: no stake
+    Press(kCentre);
+    Release(kCentre);
+    Frame();
+    EXPECT_EQ(handler->i_Shots, 3);
+    EXPECT_FALSE(handler->b_Tap);
+}
+
+// The press that started the level is no throw, however long it is held.
+TEST_F(AimTest, APressFromBeforePlayThrowsNothing) {
+    handler->en_LevelHandlerState = LEVEL_IDLE;
+    Frame();
+    Press(kCentre); // the start tap
+    handler->en_LevelHandlerState = LEVEL_START;
+    Frame();
+    Frame();
+    ASSERT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY);
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(handler->b_AimHit);
+    Release(kCentre);
+    Frame();
+    EXPECT_EQ(handler->i_Shots, 0);
+}
+
 TEST_F(AimTest, PauseStopsAimingAndShooting) {
     game->Pause(true);
     Press(kCentre);

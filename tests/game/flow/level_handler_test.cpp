@@ -182,9 +182,13 @@ TEST_F(LevelHandlerTest, AnIndexOutsideTheCatalogueLoadsAValidLevelAndSaysSo) {
         int catalogue;
         int index;
         const char* expected;
+        int loaded; // the index written back
+        int after_win;
     };
-    const Case cases[] = {
-        {1, 1, "Level_00"}, {3, 7, "Level_01"}, {3, 3, "Level_01"}, {3, -4, "Level_02"}};
+    const Case cases[] = {{1, 1, "Level_00", 0, 1},
+                          {3, 7, "Level_01", 1, 2},
+                          {3, 3, "Level_01", 1, 2},
+                          {3, -4, "Level_02", 2, 1}};
     for (const Case& c : cases) {
         store = mv::MakeMemoryPrefs();
         Start();
@@ -197,6 +201,14 @@ TEST_F(LevelHandlerTest, AnIndexOutsideTheCatalogueLoadsAValidLevelAndSaysSo) {
         Launch(c.catalogue);
         EXPECT_EQ(LevelName(), c.expected) << c.catalogue << " " << c.index;
         EXPECT_TRUE(Logged("outside the catalogue")) << c.catalogue << " " << c.index;
+        // the level played is the one the game and the profile record, so a
+        // win moves on from it instead of replaying it
+        EXPECT_EQ(game->i_CurentLevel, c.loaded);
+        EXPECT_EQ(game->i_NextLevel, c.loaded);
+        EXPECT_EQ(ProFile::str_PlayerData.i_NextLevel, c.loaded);
+        EXPECT_EQ(store->GetInt("Ad_i_NextLevel"), c.loaded);
+        handler->SetWinResult();
+        EXPECT_EQ(game->i_NextLevel, c.after_win);
     }
 }
 

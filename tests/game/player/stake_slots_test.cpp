@@ -98,6 +98,41 @@ TEST_F(StakeSlotsTest, EachLiveMonsterOnOneStakeEarnsMoreAndIsAnnounced) {
     EXPECT_EQ(s->i_StakeLoadedNum, 3);
 }
 
+TEST_F(StakeSlotsTest, AMonsterTakesOneSlotSoTheStakeCarriesUpToThreeMonsters) {
+    std::vector<mv::Label*> notice = MakeKillNotice();
+    std::vector<Monster> monsters;
+    for (int i = 0; i < 4; ++i) {
+        monsters.push_back(MakeMonster("M" + std::to_string(i),
+                                       {3.0f * static_cast<float>(i), 0, 5}, {.agent = false}));
+        monsters.back().npc->f_LifePoint = 50.0f;
+    }
+    Stake* s = IdleStake();
+    Frame();
+    const int start = game->i_EarnCoin;
+    const auto pelvis_of = [](const Monster& m) -> mv::Collider& {
+        return *m.pelvis->GetComponent<mv::Collider>();
+    };
+    // the killing stake's slots meet the rest of the body it carries
+    Enter(s, 2, monsters[0]);
+    s->OnSlotEntered(SlotOf(s, 1), pelvis_of(monsters[0]));
+    EXPECT_EQ(FreeSlots(s), (std::vector<bool>{true, true, false}))
+        << "a monster's second bone takes no slot";
+    EXPECT_EQ(s->i_StakeLoadedNum, 1);
+
+    Enter(s, 1, monsters[1]);
+    s->OnSlotEntered(SlotOf(s, 0), pelvis_of(monsters[1]));
+    Enter(s, 0, monsters[2]);
+    EXPECT_EQ(FreeSlots(s), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(s->i_StakeLoadedNum, 3);
+    EXPECT_EQ(game->i_EarnCoin - start, 10 + 20 + 30);
+    EXPECT_EQ(notice[1]->Key(), "KILL_TRIPLE");
+
+    // a full stake takes no fourth monster
+    Enter(s, 0, monsters[3]);
+    EXPECT_FALSE(monsters[3].npc->bDead);
+    EXPECT_EQ(s->i_StakeLoadedNum, 3);
+}
+
 TEST_F(StakeSlotsTest, ADeadMonstersPartIsPinnedForNothing) {
     std::vector<mv::Label*> notice = MakeKillNotice();
     Monster corpse = MakeMonster("Corpse", {0, 0, 5}, {.agent = false});

@@ -167,4 +167,21 @@ TEST_F(ProfileTest, TearingTheWorldDownForgetsTheLoadedProfile) {
     EXPECT_EQ(ProFile::str_PlayerData.iCoins, 0);
 }
 
+// The layout the prefs tool checks against is exactly what a save writes.
+TEST_F(ProfileTest, StoredKeysAreTheKeysASaveWritesWithTheirTypes) {
+    ProFile::LoadCurentPlayer();
+    std::map<std::string, mv::PrefType> saved;
+    for (const mv::PrefEntry& e : store->Entries()) {
+        saved[e.key] = e.type;
+    }
+    std::map<std::string, mv::PrefType> layout;
+    for (const mv::PrefKeySpec& k : ProFile::StoredKeys()) {
+        EXPECT_TRUE(layout.emplace(k.key, k.type).second) << "twice: " << k.key;
+    }
+    EXPECT_EQ(layout, saved);
+    EXPECT_EQ(layout.at("Ad_iCoins"), mv::PrefType::Int);
+    EXPECT_EQ(layout.at("Ad_dSoundVol"), mv::PrefType::Float);
+    EXPECT_EQ(layout.at("Ad_sPlayerName"), mv::PrefType::Text);
+}
+
 } // namespace

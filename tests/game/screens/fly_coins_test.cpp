@@ -71,6 +71,41 @@ TEST_F(FlyCoinsTest, APayoutSplitsItsAmountOverTheCoinsWithTheRemainderOnTheLast
     }
 }
 
+// Next level clicked before the coins landed hides the panel: its payout is
+// over. The next one starts clean: no old coin flies again or ends it early.
+TEST_F(FlyCoinsTest, HidingThePanelEndsItsPayoutAndTheNextStartsClean) {
+    Launch();
+    Pnl_FlyCoins* emitter = MakeEmitter(12);
+    mv::GameObject& panel = emitter->gameObject();
+    const auto time_to_pay = [&](int32_t amount) {
+        const float started = world->GameTime();
+        emitter->GetCoins(amount);
+        EXPECT_TRUE(RunUntilPaid(emitter));
+        return world->GameTime() - started;
+    };
+    const float clean = time_to_pay(120);
+
+    coin.coins.clear();
+    emitter->GetCoins(120);
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    ASSERT_FALSE(world->FindComponents<GuiCoin>().empty()) << "coins in the air";
+    panel.SetActive(false);
+    Frame();
+    EXPECT_TRUE(world->FindComponents<GuiCoin>(true).empty())
+        << "the hidden payout's coins are gone";
+    Frame();
+    panel.SetActive(true);
+    Frame();
+    EXPECT_TRUE(world->FindComponents<GuiCoin>(true).empty()) << "nothing flies on its own";
+    EXPECT_FALSE(emitter->b_GenerateCoins);
+
+    const size_t before = coin.coins.size();
+    EXPECT_NEAR(time_to_pay(60), clean, 0.05f) << "the next payout reports done on time";
+    EXPECT_EQ(coin.coins.size() - before, 12u) << "its own twelve coins, no more";
+}
+
 TEST_F(FlyCoinsTest, CoinsLeaveOneEvery50msPopFlyToTheTargetAndEndAQuarterSecondAfterTheLast) {
     Launch();
     Pnl_FlyCoins* emitter = MakeEmitter(12);

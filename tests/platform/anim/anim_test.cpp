@@ -167,7 +167,7 @@ TEST_F(AnimTest, ContentNamesItsMachineByFileAndAMissingOneFailsTheLoad) {
 struct BadFile {
     const char* name;
     const char* file;
-    const char* text;
+    std::string text;
     const char* expected;
 };
 
@@ -205,7 +205,29 @@ INSTANTIATE_TEST_SUITE_P(
             "time"},
         BadFile{"missingClip", "anim/machines/zz.json",
                 R"({"states": [{"name": "A", "clip": "anim/clips/none.json"}]})",
-                "anim/machines/zz.json: /states/0/clip: anim/clips/none.json: cannot be read"}),
+                "anim/machines/zz.json: /states/0/clip: anim/clips/none.json: cannot be read"},
+        // typos that used to throw out of the loader and abort the game
+        BadFile{
+            "objectForAStateName", "anim/machines/zz.json",
+            R"({"states": [{"name": "A"}], "transitions": [{"from": {}, "to": "A", "exit_time": 1}]})",
+            "anim/machines/zz.json: /transitions/0/from: expected the name of a state, got an "
+            "object"},
+        BadFile{"numberBeyondADouble", "anim/machines/zz.json",
+                R"({"states": [{"name": "A", "speed": 1e400}]})",
+                "anim/machines/zz.json: /states/0/speed: not valid JSON: "
+                "[json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        BadFile{"numberBeyondAFloat", "anim/clips/idle.json",
+                R"({"length": 1, "tracks": [{"keys": [[0, 0, 3.5e38, 0]]}]})",
+                "anim/machines/monster.json: /states/0/clip: anim/clips/idle.json: "
+                "/tracks/0/keys/0/2: number 3.5e+38 is out of range (-36000 to 36000)"},
+        BadFile{
+            "fadeOutOfRange", "anim/machines/zz.json",
+            R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "exit_time": 1, "fade": 1e9}]})",
+            "anim/machines/zz.json: /transitions/0/fade: number 1e+09 is out of range (0 to "
+            "60)"},
+        BadFile{"deepValue", "anim/machines/zz.json",
+                std::string(R"({"states": )") + std::string(100000, '['),
+                "anim/machines/zz.json: /states/0/0/0"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -9,8 +9,29 @@ struct ErrorCase {
     const char* name;
     std::map<std::string, std::string> files; // written over the fixture's
     const char* load;                         // a template file, or "project"
-    const char* expected;                     // the whole error names file and JSON path
+    std::string expected;                     // the whole error names file and JSON path
 };
+
+// An object with a chain of `levels` children below it.
+std::string DeepChildren(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += R"({"children": [)";
+    }
+    text += "{}";
+    for (int i = 0; i < levels; ++i) {
+        text += "]}";
+    }
+    return text;
+}
+
+std::string ChildrenPath(int levels) {
+    std::string path;
+    for (int i = 0; i < levels; ++i) {
+        path += "/children/0";
+    }
+    return path;
+}
 
 class ContentErrorTest : public ContentFixture, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -29,8 +50,7 @@ TEST_P(ContentErrorTest, FailsWithOneErrorNamingFileAndPathAndBuildsNothing) {
     }
     ASSERT_FALSE(status);
     // the message may go on (a missing file names where it was looked for)
-    EXPECT_EQ(status.message().substr(0, std::string(c.expected).size()), c.expected)
-        << status.message();
+    EXPECT_EQ(status.message().substr(0, c.expected.size()), c.expected) << status.message();
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
@@ -69,6 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
                   kT,
                   "templates/t.json: /components/0/fields/v_Offset: expected a list of 3 numbers, "
                   "got a list"},
+        ErrorCase{"rawLayerMask",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"lm_Hit": 8}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/lm_Hit: layer mask \"lm_Hit\" takes a "
+                  "list of layer names, e.g. [\"Level\", \"Npc\"], got number 8"},
+        ErrorCase{"rawLayerInMask",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"lm_Hit": ["UI", 2]}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/lm_Hit/1: layer mask \"lm_Hit\" takes "
+                  "layer names, got number 2"},
+        ErrorCase{"unknownLayerInMask",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"lm_Hit": ["Land"]}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/lm_Hit/0: unknown layer \"Land\" "
+                  "(layers are declared in project.json)"},
         ErrorCase{"unknownEnumName",
                   {{kT, R"({"components": [{"type": "Probe", "fields": {"en_Mood": "SAD"}}]})"}},
                   kT,
@@ -126,9 +161,54 @@ INSTANTIATE_TEST_SUITE_P(
             "badJson",
             {{kT, "{\"name\": \"A\",\n \"children\": [}"}},
             kT,
-            "templates/t.json: not valid JSON: [json.exception.parse_error.101] parse error at "
+            "templates/t.json: /children/0: not valid JSON: [json.exception.parse_error.101] parse "
+            "error at "
             "line 2, column 15: syntax error while parsing value - unexpected '}'; expected '[', "
             "'{', or a literal"},
+        ErrorCase{"numberBeyondADouble",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"f_Speed": 1e400}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/f_Speed: not valid JSON: "
+                  "[json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        ErrorCase{"tunedFloatOutOfItsRange",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"f_Speed": 51}}]})"}},
+                  kT,
+                  "templates/t.json: /components/0/fields/f_Speed: number 51 is out of range (0 to "
+                  "50)"},
+        ErrorCase{
+            "tunedIntOutOfItsRange",
+            {{kT, R"({"components": [{"type": "Probe", "fields": {"i_Count": -1001}}]})"}},
+            kT,
+            "templates/t.json: /components/0/fields/i_Count: int -1001 is out of range (-1000 "
+            "to 1000)"},
+        ErrorCase{"deepChildren",
+                  {{kT, DeepChildren(20000)}},
+                  kT,
+                  "templates/t.json: /children/0/children/0/children/0/"},
+        ErrorCase{"childrenJustTooDeep",
+                  {{kT, DeepChildren(64)}},
+                  kT,
+                  "templates/t.json: " + ChildrenPath(64) +
+                      ": objects nested deeper than 64 levels"},
+        ErrorCase{"deepValue",
+                  {{kT, R"({"components": [{"type": "Probe", "fields": {"v_Aim": )" +
+                            std::string(100000, '[')}},
+                  kT,
+                  "templates/t.json: /components/0/fields/v_Aim/0/0/0/0"},
+        ErrorCase{"hugeTextNotQuotedWhole",
+                  {{kT, R"({"name": [")" + std::string(100000, 'x') + R"("]})"}},
+                  kT,
+                  "templates/t.json: /name: expected a name, got a list of 1"},
+        ErrorCase{"wrongTypedLayerList",
+                  {{"project.json", R"({"layers": {}, "scenes": ["scenes/a.json"]})"}},
+                  "project",
+                  "project.json: /layers: expected a list of at most 32 layer names"},
+        ErrorCase{
+            "badJsonInProject",
+            {{"project.json", R"({"scenes": ["scenes/a.json", 1e400]})"}},
+            "project",
+            "project.json: /scenes/1: not valid JSON: [json.exception.out_of_range.406] number "
+            "overflow parsing '1e400'"},
         ErrorCase{"badSceneInProject",
                   {{"scenes/b.json",
                     R"({"objects": [{"name": "Level", "components": [{"type": "Nope"}]}]})"}},

@@ -20,7 +20,8 @@ TEST_F(ContentLoadTest, TemplateSetsEveryKindOfFieldAndKeepsDefaultsForAbsentOne
           "v_Aim": [1, 2], "v_Offset": [1, 2, 3], "c_Tint": [0.5, 0.25, 1],
           "q_Turn": [0, 90, 0], "en_Mood": "ANGRY",
           "m_Target": "Arm/Hand", "t_Point": "Arm", "m_Peer": "Arm/Hand",
-          "m_Pref": "templates/bolt.json", "m_List": ["Arm", null, "."], "i_Values": [4, 5]}}],
+          "m_Pref": "templates/bolt.json", "m_List": ["Arm", null, "."], "i_Values": [4, 5],
+          "lm_Hit": ["HitSphere", "UI"]}}],
       "children": [{"name": "Arm", "position": [0, 1, 0], "children": [
           {"name": "Hand", "active": false, "components": [{"type": "Probe", "enabled": false}]}]}]
     })");
@@ -61,6 +62,7 @@ TEST_F(ContentLoadTest, TemplateSetsEveryKindOfFieldAndKeepsDefaultsForAbsentOne
     EXPECT_EQ(p->m_List,
               (std::vector<GameObject*>{&hand->Parent()->transform().gameObject(), nullptr, rig}));
     EXPECT_EQ(p->i_Values, (std::vector<int>{4, 5}));
+    EXPECT_EQ(p->lm_Hit.mask, 0b110u) << "layer names resolve through project.json's table";
 
     auto* hand_probe = hand->GetComponent<Probe>();
     EXPECT_FALSE(hand_probe->Enabled());

@@ -32,6 +32,7 @@ public:
     const Template* m_Pref = nullptr;
     std::vector<GameObject*> m_List;
     std::vector<int> i_Values;
+    LayerSet lm_Hit;
 
     // What OnCreate saw: the peer's fields must already be set.
     int peer_count_at_create = -1;
@@ -39,7 +40,9 @@ public:
     static void Describe(ClassBuilder<Probe>& c) {
         c.Field("b_Flag", &Probe::b_Flag)
             .Field("i_Count", &Probe::i_Count)
+            .Range(-1000, 1000)
             .Field("f_Speed", &Probe::f_Speed)
+            .Range(0, 50)
             .Field("s_Name", &Probe::s_Name)
             .Field("v_Aim", &Probe::v_Aim)
             .Field("v_Offset", &Probe::v_Offset)
@@ -51,7 +54,8 @@ public:
             .Field("m_Peer", &Probe::m_Peer)
             .Field("m_Pref", &Probe::m_Pref)
             .Field("m_List", &Probe::m_List)
-            .Field("i_Values", &Probe::i_Values);
+            .Field("i_Values", &Probe::i_Values)
+            .Field("lm_Hit", &Probe::lm_Hit);
     }
 
 protected:

@@ -181,7 +181,7 @@ TEST(PhysicsSettingsTest, ReadsGravityAndIgnoredPairsAndNamesEachError) {
     };
     const Case cases[] = {
         {"[1, 2]", "physics.json: not a JSON object"},
-        {"{", "physics.json: not a JSON object"},
+        {"{", "physics.json: /: not valid JSON"},
         {R"({"gravity": [0, -9.81]})", "physics.json: /gravity: expected [x, y, z]"},
         {R"({"gravity": "down"})", "physics.json: /gravity: expected [x, y, z]"},
         {R"({"ignore_collisions": {"Stake": "Level"}})",
@@ -191,6 +191,12 @@ TEST(PhysicsSettingsTest, ReadsGravityAndIgnoredPairsAndNamesEachError) {
         {R"({"ignore_collisions": [["Stake", "Level"], ["Stake", "Lava"]]})",
          "physics.json: /ignore_collisions/1/1: unknown layer \"Lava\""},
         {R"({"gravty": [0, 0, 0]})", "physics.json: /gravty: unknown key"},
+        // a gravity past a float used to become an infinity and lose every level
+        {R"({"gravity": [0, -3.5e38, 0]})",
+         "physics.json: /gravity/1: number -3.5e+38 is out of range (-100 to 100)"},
+        {R"({"gravity": [0, -1e400, 0]})",
+         "physics.json: /gravity/1: not valid JSON: [json.exception.out_of_range.406] number "
+         "overflow parsing '-1e400'"},
     };
     for (const Case& c : cases) {
         PhysicsSettings out;

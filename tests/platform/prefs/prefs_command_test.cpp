@@ -80,10 +80,81 @@ TEST_F(PrefsCommandTest, DumpPrintsSortedEscapedLines) {
 }
 
 TEST_F(PrefsCommandTest, DumpOfAnEmptyStorePrintsNothing) {
+    ASSERT_NE(OpenStore(), nullptr);
     const Result result = RunIn("dump", {});
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
+}
+
+// Looking at a folder without a store says so, fails, and leaves no trace:
+// neither the folder nor an empty store is made.
+TEST_F(PrefsCommandTest, DumpWithoutAStoreSaysSoAndCreatesNothing) {
+    const std::string missing = dir_.File("nowhere/deeper");
+    for (const std::string& where : {missing, dir_.Path()}) {
+        SCOPED_TRACE(where);
+        const Result result = Run({"dump", "--data-dir", where});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  "marrowvale prefs dump: there is no store at " + PrefsFilePath(where) + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("nowhere")));
+    EXPECT_FALSE(std::filesystem::exists(PrefsFilePath(dir_.Path())));
+    EXPECT_EQ(Run({"dump"}).code, 1) << "nor under XDG_DATA_HOME";
+    EXPECT_TRUE(std::filesystem::is_empty(xdg_.Path()));
+}
+
+// With the profile's layout, set refuses a key it lacks and a type it does
+// not read the key as (the game would read 0, and the next save would lose
+// the wallet); --force stores either.
+TEST_F(PrefsCommandTest, SetWithALayoutRefusesUnknownKeysAndOtherTypesUnlessForced) {
+    const std::vector<PrefKeySpec> layout = {{"Ad_iCoins", PrefType::Int},
+                                             {"Ad_dSoundVol", PrefType::Float},
+                                             {"Ad_sPlayerName", PrefType::Text}};
+    const auto set = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), {"set", "--data-dir", dir_.Path()});
+        std::ostringstream out;
+        std::ostringstream err;
+        Result result;
+        result.code = RunPrefsCommand(words, out, err, &layout);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    };
+    struct Case {
+        std::vector<std::string> words;
+        const char* refusal; // "" when stored
+    };
+    const Case cases[] = {
+        {{"Ad_iCoins", "float", "5"},
+         "\"Ad_iCoins\" is an int in the profile, not a float (--force stores it anyway)"},
+        {{"Ad_sPlayerName", "int", "5"},
+         "\"Ad_sPlayerName\" is a text in the profile, not an int (--force stores it anyway)"},
+        {{"Ad_iCoinz", "int", "5"},
+         "\"Ad_iCoinz\" (int) is not a key of the profile (--force stores it anyway)"},
+        {{"Ad_iCoins", "int", "5"}, ""},
+        {{"Ad_dSoundVol", "float", "0.5"}, ""},
+        {{"--force", "Ad_iCoinz", "int", "7"}, ""},
+        {{"--force", "Ad_dSoundVol", "text", "loud"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+        const Result result = set(c.words);
+        if (*c.refusal != '\0') {
+            EXPECT_EQ(result.code, 2);
+            EXPECT_EQ(result.err, std::string("marrowvale prefs set: ") + c.refusal + "\n");
+        } else {
+            EXPECT_EQ(result.code, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+        }
+    }
+    auto prefs = OpenStore();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->GetInt("Ad_iCoins"), 5) << "a refused set changes nothing";
+    EXPECT_EQ(prefs->GetInt("Ad_iCoinz"), 7);
+    EXPECT_EQ(prefs->GetString("Ad_dSoundVol"), "loud");
+    EXPECT_EQ(Run({"dump", "--force", "--data-dir", dir_.Path()}).code, 2) << "set's option only";
 }
 
 struct SetCase {
@@ -228,8 +299,9 @@ TEST_F(PrefsCommandTest, HelpPrintsUsage) {
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_NE(result.out.find("marrowvale prefs dump [--data-dir DIR]"), std::string::npos);
-    EXPECT_NE(result.out.find("marrowvale prefs set [--data-dir DIR] KEY int|float|text VALUE"),
-              std::string::npos);
+    EXPECT_NE(
+        result.out.find("marrowvale prefs set [--data-dir DIR] [--force] KEY int|float|text VALUE"),
+        std::string::npos);
     EXPECT_NE(result.out.find("\\t, \\n and \\\\"), std::string::npos) << result.out;
 }
 

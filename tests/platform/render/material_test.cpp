@@ -52,9 +52,18 @@ TEST_F(MaterialTest, LoadsOnceAndEachRendererMayOwnACopy) {
 TEST_F(MaterialTest, ABadFileIsOneErrorNamingFileAndKey) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"colour": [1, 1, 1]})", "materials/bad.json: /: unknown key \"colour\""},
-        {R"({"color": [1, 1]})", "materials/bad.json: /color: expected [r, g, b] or [r, g, b, a]"},
-        {R"({"texture_offset": "left"})", "materials/bad.json: /texture_offset: expected [x, y]"},
-        {R"([1, 2])", "materials/bad.json: /: expected an object"}};
+        {R"({"color": [1, 1]})",
+         "materials/bad.json: /color: expected a list of 3 or 4 numbers, got a list of 2"},
+        {R"({"texture_offset": "left"})",
+         "materials/bad.json: /texture_offset: expected a list of 2 numbers, got text \"left\""},
+        {R"([1, 2])", "materials/bad.json: /: expected an object, got a list of 2"},
+        {R"({"color": [1, 1, 1e400]})",
+         "materials/bad.json: /color/2: not valid JSON: [json.exception.out_of_range.406] number "
+         "overflow parsing '1e400'"},
+        {R"({"emission": [0, 3.5e38, 0]})",
+         "materials/bad.json: /emission/1: number 3.5e+38 is out of range (0 to 16)"},
+        {R"({"color": [1, 1, 1], "color": [0, 0, 0]})",
+         "materials/bad.json: /color: key \"color\" is given twice"}};
     for (const auto& [text, message] : cases) {
         Write("materials/bad.json", text);
         MaterialLibrary lib(dir.string());

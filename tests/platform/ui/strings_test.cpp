@@ -106,10 +106,13 @@ TEST_F(StringFilesTest, BadTableFailsWithOneMessageAndKeepsWhatWasLoaded) {
         const char* message;
     };
     const Case cases[] = {
-        {"de.json", R"({"a": "b",)", "strings/de.json: not valid JSON"},
+        {"de.json", R"({"a": "b",)",
+         "strings/de.json: /: not valid JSON: [json.exception.parse_error.101] parse error at line "
+         "1, column 11: syntax error while parsing object key - unexpected end of input; expected "
+         "string literal"},
         {"de.json", R"(["a"])", "strings/de.json: expected an object of key to text"},
         {"de.json", R"({"win.title": 3})",
-         "strings/de.json: /win.title: expected text, got number"},
+         "strings/de.json: /win.title: expected text, got number 3"},
         {"german.json", R"({})",
          "strings/german.json: a string table is named by its two-letter code"},
     };

@@ -1,0 +1,685 @@
+#include "platform/render/renderer.h"
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mat4.h"
+#include "platform/render/material.h"
+#include "platform/render/overlay.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/shaders.h"
+#include "platform/render/shapes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <epoxy/gl.h>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace mv {
+namespace {
+
+constexpr int kShapeCount = 6;
+constexpr int kShadowSize = 1024;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+struct Program {
+    GLuint id = 0;
+    std::map<std::string, GLint> uniforms;
+    GLint U(const char* name) {
+        const auto it = uniforms.find(name);
+        if (it != uniforms.end()) {
+            return it->second;
+        }
+        const GLint at = glGetUniformLocation(id, name);
+        uniforms.emplace(name, at);
+        return at;
+    }
+};
+
+struct GpuShape {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei index_count = 0;
+};
+
+// One draw: a shape in a material, for one or more instances.
+struct Batch {
+    MeshShape shape = MeshShape::CUBE;
+    const Material* material = nullptr;
+    size_t first = 0; // into the frame's instance matrices
+    size_t count = 0;
+    float distance = 0.0f;
+};
+
+struct Item {
+    MeshShape shape;
+    const Material* material;
+    Mat4 model;
+    float distance;
+};
+
+bool Compile(GLuint shader, const std::string& source, std::string* error) {
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        *error = log;
+        return false;
+    }
+    return true;
+}
+
+bool Link(const std::string& header, const char* name, const char* vs, const char* fs, Program* out,
+          std::string* error) {
+    const GLuint v = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint f = glCreateShader(GL_FRAGMENT_SHADER);
+    std::string why;
+    const bool built = Compile(v, header + vs, &why) && Compile(f, header + fs, &why);
+    GLuint p = 0;
+    if (built) {
+        p = glCreateProgram();
+        glAttachShader(p, v);
+        glAttachShader(p, f);
+        glLinkProgram(p);
+        GLint ok = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (ok == 0) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p, sizeof log, nullptr, log);
+            why = log;
+            glDeleteProgram(p);
+            p = 0;
+        }
+    }
+    glDeleteShader(v);
+    glDeleteShader(f);
+    if (p == 0) {
+        *error = std::string("the ") + name + " shader does not build: " + why;
+        return false;
+    }
+    out->id = p;
+    return true;
+}
+
+// A colour target with a depth buffer, remade when its size changes.
+struct Target {
+    GLuint fbo = 0;
+    GLuint color = 0; // a texture (sampled by post-processing)
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+
+    void Ensure(int w, int h) {
+        if (fbo != 0 && w == width && h == height) {
+            return;
+        }
+        Release();
+        width = w;
+        height = h;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    void Release() {
+        if (fbo != 0) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &color);
+            glDeleteRenderbuffers(1, &depth);
+        }
+        fbo = color = depth = 0;
+    }
+};
+
+} // namespace
+
+struct Renderer::Gl {
+    bool gles = false;
+    std::string content_dir;
+    Program scene;
+    Program depth;
+    Program post;
+    GpuShape shapes[kShapeCount];
+    GLuint instance_vbo = 0;
+    GLuint empty_vao = 0;
+    GLuint white = 0;
+    GLuint shadow_fbo = 0;
+    GLuint shadow_map = 0;
+    Target scene_target; // the 3D frame before post-processing
+    Target capture;      // screenshots
+    std::map<std::string, GLuint> textures;
+    std::set<std::string> broken_textures;
+    std::vector<float> instances; // 16 floats per instance
+    DrawStats stats;
+
+    ~Gl() {
+        for (GpuShape& s : shapes) {
+            glDeleteVertexArrays(1, &s.vao);
+            glDeleteBuffers(1, &s.vbo);
+            glDeleteBuffers(1, &s.ibo);
+        }
+        for (auto& [name, t] : textures) {
+            if (t != white) {
+                glDeleteTextures(1, &t);
+            }
+        }
+        glDeleteTextures(1, &white);
+        glDeleteBuffers(1, &instance_vbo);
+        glDeleteVertexArrays(1, &empty_vao);
+        glDeleteFramebuffers(1, &shadow_fbo);
+        glDeleteTextures(1, &shadow_map);
+        scene_target.Release();
+        capture.Release();
+        glDeleteProgram(scene.id);
+        glDeleteProgram(depth.id);
+        glDeleteProgram(post.id);
+    }
+
+    GLuint Texture(const std::string& name);
+    void BindInstances(size_t first);
+    void DrawBatches(const std::vector<Batch>& batches, Program& program, bool materials);
+    void DrawCamera(const World& world, const Camera& camera, int width, int height,
+                    const std::vector<const Light*>& lights, int shadow_light,
+                    const Mat4& shadow_matrix);
+    void DrawWorld(const World& world, GLuint destination, int width, int height);
+};
+
+GLuint Renderer::Gl::Texture(const std::string& name) {
+    if (const auto it = textures.find(name); it != textures.end()) {
+        return it->second;
+    }
+    Image image;
+    if (Status s = LoadPng(content_dir + "/" + name, &image); !s) {
+        if (broken_textures.insert(name).second) {
+            LogError("texture " + name + ": " + s.message() + "; drawn untextured");
+        }
+        textures[name] = white;
+        return white;
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    textures[name] = t;
+    return t;
+}
+
+void Renderer::Gl::BindInstances(size_t first) {
+    const auto stride = static_cast<GLsizei>(16 * sizeof(float));
+    for (GLuint i = 0; i < 4; ++i) {
+        const size_t offset = (first * 16 + i * 4) * sizeof(float);
+        glVertexAttribPointer(
+            3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
+    }
+}
+
+void Renderer::Gl::DrawBatches(const std::vector<Batch>& batches, Program& program,
+                               bool materials) {
+    static const Material kPlain;
+    for (const Batch& b : batches) {
+        const GpuShape& shape = shapes[static_cast<int>(b.shape)];
+        glBindVertexArray(shape.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+        BindInstances(b.first);
+        if (materials) {
+            const Material& m = b.material != nullptr ? *b.material : kPlain;
+            glUniform4f(program.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform3f(program.U("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+            glUniform4f(program.U("uTexST"), m.texture_tiling.x, m.texture_tiling.y,
+                        m.texture_offset.x, m.texture_offset.y);
+            glUniform1i(program.U("uUseTexture"), m.texture.empty() ? 0 : 1);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, m.texture.empty() ? white : Texture(m.texture));
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, shape.index_count, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats.draw_calls;
+    }
+}
+
+namespace {
+
+bool Opaque(const Material* m) { return m == nullptr || m->color.a >= 0.999f; }
+
+// Gathers the drawn mesh renderers a camera's mask lets through, sorted into
+// opaque batches (front to back) and blended single draws (back to front);
+// appends their matrices to instances.
+void Gather(const World& world, uint32_t mask, Vec3 eye, Vec3 forward,
+            std::vector<float>* instances, std::vector<Batch>* opaque, std::vector<Batch>* blended,
+            int* shapes_drawn) {
+    std::vector<Item> items;
+    for (const MeshRenderer* r : world.FindComponents<MeshRenderer>()) {
+        if (!r->IsDrawn()) {
+            continue;
+        }
+        const GameObject& o = r->gameObject();
+        const int layer = o.Layer();
+        if (layer >= 0 && layer < 32 && ((mask >> layer) & 1U) == 0) {
+            continue;
+        }
+        const Transform& t = o.transform();
+        const Vec3 p = t.Position();
+        items.push_back({r->mesh, r->CurrentMaterial(), Mat4::Trs(p, t.Rotation(), t.LossyScale()),
+                         Dot(p - eye, forward)});
+    }
+    *shapes_drawn += static_cast<int>(items.size());
+    // Opaque: grouped by shape and material, each group in front-to-back
+    // order and the groups by their nearest member.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (Opaque(a.material) != Opaque(b.material)) {
+            return Opaque(a.material);
+        }
+        if (!Opaque(a.material)) {
+            return a.distance > b.distance;
+        }
+        if (a.shape != b.shape) {
+            return a.shape < b.shape;
+        }
+        if (a.material != b.material) {
+            return std::less<const Material*>()(a.material, b.material);
+        }
+        return a.distance < b.distance;
+    });
+    for (const Item& it : items) {
+        const size_t index = instances->size() / 16;
+        instances->insert(instances->end(), it.model.m.begin(), it.model.m.end());
+        if (Opaque(it.material)) {
+            if (!opaque->empty() && opaque->back().shape == it.shape &&
+                opaque->back().material == it.material) {
+                ++opaque->back().count;
+                continue;
+            }
+            opaque->push_back({it.shape, it.material, index, 1, it.distance});
+        } else {
+            blended->push_back({it.shape, it.material, index, 1, it.distance});
+        }
+    }
+    std::stable_sort(opaque->begin(), opaque->end(),
+                     [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
+}
+
+} // namespace
+
+void Renderer::Gl::DrawCamera(const World& world, const Camera& camera, int width, int height,
+                              const std::vector<const Light*>& lights, int shadow_light,
+                              const Mat4& shadow_matrix) {
+    const Transform& ct = camera.transform();
+    const Vec3 eye = ct.Position();
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const float near_plane = std::max(camera.nearClipPlane, 0.001f);
+    const float far_plane = std::max(camera.farClipPlane, near_plane + 0.001f);
+    const Mat4 view_proj =
+        Mat4::Perspective(Clamp(camera.fieldOfView, 1.0f, 179.0f), aspect, near_plane, far_plane) *
+        Mat4::View(eye, ct.Rotation());
+
+    instances.clear();
+    std::vector<Batch> opaque;
+    std::vector<Batch> blended;
+    Gather(world, static_cast<uint32_t>(camera.cullingMask), eye, ct.Forward(), &instances, &opaque,
+           &blended, &stats.shapes);
+    if (opaque.empty() && blended.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                 instances.data(), GL_STREAM_DRAW);
+
+    const RenderSettings* settings = RenderSettings::Current(world);
+    const Color ambient = settings != nullptr ? settings->ambientLight : world.AmbientLight();
+    glUseProgram(scene.id);
+    glUniformMatrix4fv(scene.U("uViewProj"), 1, GL_FALSE, view_proj.m.data());
+    glUniform3f(scene.U("uCameraPos"), eye.x, eye.y, eye.z);
+    glUniform3f(scene.U("uAmbient"), ambient.r, ambient.g, ambient.b);
+    if (settings != nullptr) {
+        glUniform3f(scene.U("uFogColor"), settings->fogColor.r, settings->fogColor.g,
+                    settings->fogColor.b);
+        glUniform2f(scene.U("uFog"), settings->fogStart, settings->fogEnd);
+    } else {
+        glUniform2f(scene.U("uFog"), 0.0f, 0.0f);
+    }
+    float pos[shaders::kMaxLights * 4] = {};
+    float dir[shaders::kMaxLights * 4] = {};
+    float col[shaders::kMaxLights * 4] = {};
+    float cone[shaders::kMaxLights * 4] = {};
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const Light& l = *lights[i];
+        const Vec3 p = l.transform().Position();
+        const Vec3 d = l.transform().Forward();
+        const float half = Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad;
+        const float values[4][4] = {
+            {p.x, p.y, p.z, 1},
+            {d.x, d.y, d.z, 0},
+            {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1},
+            {std::cos(half), std::cos(half * 0.75f), l.range, static_cast<float>(l.type)}};
+        for (int k = 0; k < 4; ++k) {
+            pos[i * 4 + static_cast<size_t>(k)] = values[0][k];
+            dir[i * 4 + static_cast<size_t>(k)] = values[1][k];
+            col[i * 4 + static_cast<size_t>(k)] = values[2][k];
+            cone[i * 4 + static_cast<size_t>(k)] = values[3][k];
+        }
+    }
+    const auto count = static_cast<GLsizei>(lights.size());
+    glUniform1i(scene.U("uLightCount"), count);
+    glUniform4fv(scene.U("uLightPos"), count, pos);
+    glUniform4fv(scene.U("uLightDir"), count, dir);
+    glUniform4fv(scene.U("uLightColor"), count, col);
+    glUniform4fv(scene.U("uLightCone"), count, cone);
+    glUniform1i(scene.U("uShadowLight"), shadow_light);
+    glUniformMatrix4fv(scene.U("uShadowMatrix"), 1, GL_FALSE, shadow_matrix.m.data());
+    glUniform1i(scene.U("uTexture"), 0);
+    glUniform1i(scene.U("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_map);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawBatches(opaque, scene, true);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(blended, scene, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Gl::DrawWorld(const World& world, GLuint destination, int width, int height) {
+    const auto start = std::chrono::steady_clock::now();
+    stats = DrawStats{};
+    // Lights: directional ones first, then the rest in hierarchy order.
+    std::vector<const Light*> lights;
+    for (const Light* l : world.FindComponents<Light>()) {
+        if (l->IsOn() && l->intensity > 0.0f) {
+            lights.push_back(l);
+        }
+    }
+    std::stable_sort(lights.begin(), lights.end(), [](const Light* a, const Light* b) {
+        return (a->type == LightType::DIRECTIONAL) > (b->type == LightType::DIRECTIONAL);
+    });
+    if (lights.size() > static_cast<size_t>(shaders::kMaxLights)) {
+        lights.resize(shaders::kMaxLights);
+    }
+    stats.lights = static_cast<int>(lights.size());
+
+    // 1. the flashlight's shadow map
+    int shadow_light = -1;
+    Mat4 shadow_matrix;
+    for (size_t i = 0; i < lights.size(); ++i) {
+        if (lights[i]->type == LightType::SPOT) {
+            shadow_light = static_cast<int>(i);
+            break;
+        }
+    }
+    glBindVertexArray(0);
+    if (shadow_light >= 0) {
+        const Light& l = *lights[static_cast<size_t>(shadow_light)];
+        const Transform& lt = l.transform();
+        const Mat4 light_view_proj = Mat4::Perspective(Clamp(l.spotAngle + 4.0f, 1.0f, 179.0f),
+                                                       1.0f, 0.1f, std::max(l.range, 0.2f)) *
+                                     Mat4::View(lt.Position(), lt.Rotation());
+        Mat4 bias;
+        bias.m = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1};
+        shadow_matrix = bias * light_view_proj;
+        instances.clear();
+        std::vector<Batch> casters;
+        std::vector<Batch> unused;
+        int ignored = 0;
+        Gather(world, 0xFFFFFFFFU, lt.Position(), lt.Forward(), &instances, &casters, &unused,
+               &ignored);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (!casters.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                         instances.data(), GL_STREAM_DRAW);
+            glUseProgram(depth.id);
+            glUniformMatrix4fv(depth.U("uViewProj"), 1, GL_FALSE, light_view_proj.m.data());
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(2.0f, 4.0f);
+            DrawBatches(casters, depth, false);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+        stats.shadow = true;
+    }
+
+    // 2. the cameras into the scene target
+    scene_target.Ensure(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_target.fbo);
+    glViewport(0, 0, width, height);
+    const RenderSettings* settings = RenderSettings::Current(world);
+    const Color fog = settings != nullptr ? settings->fogColor : Color{0, 0, 0, 1};
+    glClearColor(fog.r, fog.g, fog.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<const Camera*> cameras;
+    for (const Camera* c : world.FindComponents<Camera>()) {
+        if (c->IsActiveAndEnabled() && c->renderType == CameraRenderType::BASE) {
+            cameras.push_back(c);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* base : cameras) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCamera(world, *base, width, height, lights, shadow_light, shadow_matrix);
+        for (const Camera* overlay : base->cameraStack) {
+            if (overlay != nullptr && overlay->IsActiveAndEnabled()) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawCamera(world, *overlay, width, height, lights, shadow_light, shadow_matrix);
+            }
+        }
+    }
+
+    // 3. post-processing into the destination
+    const PostProcessVolume* volume = PostProcessVolume::Current(world);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(post.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_target.color);
+    glUniform1i(post.U("uScene"), 0);
+    glUniform2f(post.U("uTexel"), 1.0f / static_cast<float>(width),
+                1.0f / static_cast<float>(height));
+    glUniform1f(post.U("uBloom"), volume != nullptr ? Clamp01(volume->bloom) : 0.0f);
+    glUniform1f(post.U("uChromatic"),
+                volume != nullptr ? Clamp01(volume->chromaticAberration) : 0.0f);
+    glUniform1f(post.U("uVignette"), volume != nullptr ? Clamp01(volume->vignette) : 0.0f);
+    glBindVertexArray(empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.draw_calls;
+    glBindVertexArray(0);
+    glUseProgram(0);
+    stats.build_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+    // 4. the overlay hook, in the state it promises
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawOverlays(width, height);
+}
+
+Renderer::Renderer() : gl_(std::make_unique<Gl>()) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(bool gles, std::string content_dir, std::string* error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    Gl& g = *r->gl_;
+    g.gles = gles || !epoxy_is_desktop_gl();
+    g.content_dir = std::move(content_dir);
+    const std::string header =
+        g.gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+               : "#version 330 core\n";
+    if (!Link(header, "scene", shaders::kSceneVertex, shaders::kSceneFragment, &g.scene, error) ||
+        !Link(header, "shadow", shaders::kDepthVertex, shaders::kDepthFragment, &g.depth, error) ||
+        !Link(header, "post-processing", shaders::kPostVertex, shaders::kPostFragment, &g.post,
+              error)) {
+        return nullptr;
+    }
+    glGenBuffers(1, &g.instance_vbo);
+    for (int s = 0; s < kShapeCount; ++s) {
+        const ShapeMesh mesh = BuildShape(static_cast<MeshShape>(s));
+        GpuShape& gpu = g.shapes[s];
+        glGenVertexArrays(1, &gpu.vao);
+        glBindVertexArray(gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ShapeVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(ShapeVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(
+            1, 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(3 * sizeof(float))); // NOLINT(performance-no-int-to-ptr)
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(
+            2, 2, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(6 * sizeof(float))); // NOLINT(performance-no-int-to-ptr)
+        glGenBuffers(1, &gpu.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        gpu.index_count = static_cast<GLsizei>(mesh.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, g.instance_vbo);
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(3 + i);
+            glVertexAttribDivisor(3 + i, 1);
+        }
+        g.BindInstances(0);
+    }
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &g.empty_vao);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g.white);
+    glBindTexture(GL_TEXTURE_2D, g.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &g.shadow_map);
+    glBindTexture(GL_TEXTURE_2D, g.shadow_map);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &g.shadow_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadow_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadow_map, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        *error = "the shadow map's framebuffer is not complete";
+        return nullptr;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return r;
+}
+
+std::string Renderer::ContextName() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version != nullptr ? version : "?") + " (" +
+           (renderer != nullptr ? renderer : "?") + ")";
+}
+
+void Renderer::DrawFrame(const World& world, int width, int height) {
+    gl_->DrawWorld(world, 0, std::max(width, 1), std::max(height, 1));
+}
+
+Status Renderer::Capture(const World& world, int width, int height, int scale, Image* out) {
+    scale = std::clamp(scale, 1, 4);
+    const int w = std::max(width, 1) * scale;
+    const int h = std::max(height, 1) * scale;
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &max_size);
+    if (w > max_size || h > max_size) {
+        return Status::Error(std::to_string(w) + "x" + std::to_string(h) +
+                             " is larger than the GPU draws (" + std::to_string(max_size) + ")");
+    }
+    gl_->capture.Ensure(w, h);
+    gl_->DrawWorld(world, gl_->capture.fbo, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->capture.fbo);
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    out->width = w;
+    out->height = h;
+    out->rgba.resize(rows.size());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(
+            rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row), row,
+            out->rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    }
+    for (size_t i = 3; i < out->rgba.size(); i += 4) {
+        out->rgba[i] = 255;
+    }
+    return Status::Ok();
+}
+
+Status Renderer::Screenshot(const World& world, int width, int height, int scale,
+                            const std::string& path) {
+    Image image;
+    if (Status s = Capture(world, width, height, scale, &image); !s) {
+        return Status::Error(path + ": " + s.message());
+    }
+    return WritePngMakingFolder(path, image);
+}
+
+const DrawStats& Renderer::LastStats() const { return gl_->stats; }
+
+std::string ScreenshotDirectory() {
+    if (const char* pictures = std::getenv("XDG_PICTURES_DIR");
+        pictures != nullptr && pictures[0] != '\0') {
+        return std::string(pictures) + "/marrowvale";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/Pictures/marrowvale";
+}
+
+} // namespace mv

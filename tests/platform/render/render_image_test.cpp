@@ -1,0 +1,213 @@
+// Small scenes drawn by the real renderer under SDL's offscreen driver
+// (Mesa's llvmpipe through EGL), in a desktop and an ES context, checked for
+// what a person would see rather than exact bytes.
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/image_file.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/window/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace mv::test {
+namespace {
+
+constexpr int kSize = 96;
+
+struct Pixel {
+    int r, g, b;
+    int Sum() const { return r + g + b; }
+};
+
+class RenderImageTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        dir = std::filesystem::temp_directory_path() /
+              ("mv_render_image_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        WindowOptions o;
+        o.width = kSize;
+        o.height = kSize;
+        o.vsync = false;
+        o.gles = GetParam();
+        std::string error;
+        window = Window::Open(o, &error);
+        ASSERT_NE(window, nullptr) << error;
+        renderer = Renderer::Create(o.gles, dir.string(), &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        world.GetInput().SetScreenSize(kSize, kSize);
+        GameObject* eye = world.CreateObject("Eye");
+        eye->SetTag("MainCamera");
+        camera = eye->AddComponent<Camera>();
+        settings = world.CreateObject("Air")->AddComponent<RenderSettings>();
+        settings->ambientLight = {0, 0, 0, 1};
+        settings->fogColor = {0.1f, 0.2f, 0.3f, 1};
+        settings->fogStart = 50;
+        settings->fogEnd = 100;
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    MeshRenderer* Shape(MeshShape shape, Vec3 at, Vec3 scale, Color color) {
+        GameObject* o = world.CreateObject("Shape");
+        o->transform().SetPosition(at);
+        o->transform().SetLocalScale(scale);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = shape;
+        r->OwnMaterial().color = color;
+        return r;
+    }
+    Light* AddLight(LightType type, Vec3 at, float range, float angle = 30.0f) {
+        GameObject* o = world.CreateObject("Light");
+        o->transform().SetPosition(at);
+        auto* l = o->AddComponent<Light>();
+        l->type = type;
+        l->range = range;
+        l->spotAngle = angle;
+        l->intensity = 1.5f;
+        return l;
+    }
+    Image Draw() {
+        Image image;
+        EXPECT_TRUE(renderer->Capture(world, kSize, kSize, 1, &image));
+        return image;
+    }
+    static Pixel At(const Image& image, int x, int y) {
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+            4;
+        return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+    }
+    // The pixel where the camera sees a world point.
+    Pixel Seen(const Image& image, Vec3 point) const {
+        Vec2 p{};
+        EXPECT_TRUE(camera->WorldToScreenPoint(point, &p));
+        return At(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    World world;
+    Camera* camera = nullptr;
+    RenderSettings* settings = nullptr;
+};
+
+TEST_P(RenderImageTest, ALitRedCubeIsRedOnTheFogColour) {
+    Shape(MeshShape::CUBE, {0, 0, 4}, {1, 1, 1}, {0.9f, 0.1f, 0.1f, 1});
+    AddLight(LightType::POINT, {0, 0.5f, 1}, 10);
+    const Image image = Draw();
+    const Pixel centre = At(image, kSize / 2, kSize / 2);
+    EXPECT_GT(centre.r, 90);
+    EXPECT_LT(centre.g, centre.r / 4);
+    EXPECT_LT(centre.b, centre.r / 4);
+    const Pixel corner = At(image, 2, 2);
+    EXPECT_NEAR(corner.r, 26, 1);
+    EXPECT_NEAR(corner.g, 51, 1);
+    EXPECT_NEAR(corner.b, 77, 1);
+
+    // and past the fog's end it is the fog colour too
+    settings->fogStart = 1;
+    settings->fogEnd = 3;
+    const Pixel fogged = At(Draw(), kSize / 2, kSize / 2);
+    EXPECT_NEAR(fogged.r, 26, 2);
+    EXPECT_NEAR(fogged.b, 77, 2);
+}
+
+TEST_P(RenderImageTest, OutsideTheFlashlightsConeIsDarker) {
+    AddLight(LightType::SPOT, {0, 0, 0}, 30, 30);
+    Shape(MeshShape::CUBE, {0, 0, 5}, {1, 1, 1}, {1, 1, 1, 1});
+    Shape(MeshShape::CUBE, {2.2f, 0, 5}, {1, 1, 1}, {1, 1, 1, 1});
+    const Image image = Draw();
+    const Pixel inside = Seen(image, {0, 0, 4.5f});
+    const Pixel outside = Seen(image, {2.2f, 0, 4.5f});
+    EXPECT_GT(inside.Sum(), 300);
+    EXPECT_LT(outside.Sum() * 4, inside.Sum());
+}
+
+TEST_P(RenderImageTest, TheFlashlightCastsAShadowBehindAnOccluder) {
+    AddLight(LightType::SPOT, {0, 0, 0}, 40, 60);
+    Shape(MeshShape::CUBE, {0, 0, 10}, {20, 20, 0.2f}, {1, 1, 1, 1}); // the wall
+    camera->transform().SetPositionAndRotation({4, 0, 0}, Quat::LookRotation({-4, 0, 10}));
+    const Vec3 behind{0, 0, 9.85f};
+    const Vec3 beside{0, 2.5f, 9.85f};
+    const Image open = Draw();
+    MeshRenderer* occluder = Shape(MeshShape::CUBE, {0, 0, 4}, {1, 1, 1}, {1, 1, 1, 1});
+    const Image shaded = Draw();
+    EXPECT_GT(Seen(open, behind).Sum(), 150) << "lit before the occluder stands there";
+    EXPECT_LT(Seen(shaded, behind).Sum() * 4, Seen(open, behind).Sum());
+    EXPECT_NEAR(Seen(shaded, beside).Sum(), Seen(open, beside).Sum(), 6) << "only behind it";
+    occluder->gameObject().SetActive(false);
+    EXPECT_EQ(Draw().rgba, open.rgba) << "gone, and so is its shadow";
+}
+
+TEST_P(RenderImageTest, ATexturedQuadShowsItsTextureShiftedByItsOffset) {
+    Image texture{8, 8, {}};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool left = x < 4;
+            texture.rgba.insert(texture.rgba.end(), {static_cast<uint8_t>(left ? 255 : 0), 0,
+                                                     static_cast<uint8_t>(left ? 0 : 255), 255});
+        }
+    }
+    ASSERT_TRUE(SavePng((dir / "halves.png").string(), texture));
+    settings->ambientLight = {1, 1, 1, 1};
+    MeshRenderer* quad = Shape(MeshShape::QUAD, {0, 0, 2}, {3, 3, 1}, {1, 1, 1, 1});
+    quad->OwnMaterial().texture = "halves.png";
+    const Image plain = Draw();
+    const Pixel left = At(plain, kSize / 4, kSize / 2);
+    const Pixel right = At(plain, kSize * 3 / 4, kSize / 2);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.b, 40);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 40);
+
+    quad->OwnMaterial().texture_offset = {0.5f, 0};
+    const Image shifted = Draw();
+    EXPECT_GT(At(shifted, kSize / 4, kSize / 2).b, 200) << "half a width along: the halves swap";
+    EXPECT_GT(At(shifted, kSize * 3 / 4, kSize / 2).r, 200);
+
+    // a missing image draws untextured (white here) rather than failing
+    quad->OwnMaterial().texture = "no_such.png";
+    const Pixel missing = At(Draw(), kSize / 4, kSize / 2);
+    EXPECT_GT(missing.Sum(), 600);
+}
+
+TEST_P(RenderImageTest, TheVignetteDarkensTheCorners) {
+    settings->ambientLight = {0.8f, 0.8f, 0.8f, 1};
+    Shape(MeshShape::QUAD, {0, 0, 2}, {6, 6, 1}, {1, 1, 1, 1});
+    const Image plain = Draw();
+    EXPECT_NEAR(At(plain, 1, 1).Sum(), At(plain, kSize / 2, kSize / 2).Sum(), 3);
+    auto* volume = world.CreateObject("Volume")->AddComponent<PostProcessVolume>();
+    volume->vignette = 1.0f;
+    const Image dark = Draw();
+    EXPECT_LT(At(dark, 1, 1).Sum() * 2, At(dark, kSize / 2, kSize / 2).Sum());
+    EXPECT_NEAR(At(dark, kSize / 2, kSize / 2).Sum(), At(plain, kSize / 2, kSize / 2).Sum(), 3);
+}
+
+TEST_P(RenderImageTest, TheSameFrameTwiceIsByteIdentical) {
+    Shape(MeshShape::SPHERE, {0, 0, 4}, {1, 1, 1}, {0.3f, 0.8f, 0.3f, 1});
+    Shape(MeshShape::CAPSULE, {1, 0, 6}, {1, 1, 1}, {0.8f, 0.8f, 0.3f, 0.5f});
+    AddLight(LightType::SPOT, {0, 0, 0}, 20, 50);
+    AddLight(LightType::POINT, {-1, 1, 3}, 5);
+    EXPECT_EQ(Draw().rgba, Draw().rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderImageTest, ::testing::Values(false, true),
+                         [](const auto& test) { return test.param ? "Es" : "Desktop"; });
+
+} // namespace
+} // namespace mv::test

@@ -382,27 +382,33 @@ def no_wifi():
     write("templates/ui/no_wifi.json", root)
 
 
+# Each new text: the key it follows in the tables, then EN, DE, ES, FR, IT, NL, PT.
 NEW_STRINGS = {
-    "options.effects_volume": ["Effects volume", "Effektlautstärke", "Volumen de efectos",
-                               "Volume des effets", "Volume effetti", "Effectvolume",
-                               "Volume dos efeitos"],
-    "options.music_volume": ["Music volume", "Musiklautstärke", "Volumen de música",
-                             "Volume de la musique", "Volume musica", "Muziekvolume",
-                             "Volume da música"],
-    "options.sensitivity": ["Sensitivity", "Empfindlichkeit", "Sensibilidad", "Sensibilité",
-                            "Sensibilità", "Gevoeligheid", "Sensibilidade"],
-    "options.help": ["Help", "Hilfe", "Ayuda", "Aide", "Aiuto", "Help", "Ajuda"],
-    "common.close": ["Close", "Schließen", "Cerrar", "Fermer", "Chiudi", "Sluiten", "Fechar"],
-    "win.chest_room": ["Open the chests", "Truhen öffnen", "Abrir los cofres",
-                       "Ouvrir les coffres", "Apri i forzieri", "Open de kisten",
-                       "Abrir os baús"],
-    "chest.weapon_inside": ["A weapon hides in one chest!", "In einer Truhe steckt eine Waffe!",
-                            "¡Un arma se esconde en un cofre!",
-                            "Une arme se cache dans un coffre\u00a0!",
-                            "Un'arma si nasconde in un forziere!", "In een kist zit een wapen!",
-                            "Uma arma esconde-se num baú!"],
-    "menu.shop": ["Shop", "Laden", "Tienda", "Boutique", "Negozio", "Winkel", "Loja"],
-    "menu.options": ["Options", "Optionen", "Opciones", "Options", "Opzioni", "Opties", "Opções"],
+    "options.effects_volume": ("options.glue", [
+        "Effects volume", "Effektlautstärke", "Volumen de efectos", "Volume des effets",
+        "Volume effetti", "Effectvolume", "Volume dos efeitos"]),
+    "options.music_volume": ("options.effects_volume", [
+        "Music volume", "Musiklautstärke", "Volumen de música", "Volume de la musique",
+        "Volume musica", "Muziekvolume", "Volume da música"]),
+    "options.sensitivity": ("options.music_volume", [
+        "Sensitivity", "Empfindlichkeit", "Sensibilidad", "Sensibilité", "Sensibilità",
+        "Gevoeligheid", "Sensibilidade"]),
+    "options.help": ("options.sensitivity", [
+        "Help", "Hilfe", "Ayuda", "Aide", "Aiuto", "Help", "Ajuda"]),
+    "common.close": ("common.coins", [
+        "Close", "Schließen", "Cerrar", "Fermer", "Chiudi", "Sluiten", "Fechar"]),
+    "win.chest_room": ("win.no_thanks", [
+        "Open the chests", "Truhen öffnen", "Abrir los cofres", "Ouvrir les coffres",
+        "Apri i forzieri", "Open de kisten", "Abrir os baús"]),
+    "chest.weapon_inside": ("chest.main_prize", [
+        "A weapon hides in one chest!", "In einer Truhe steckt eine Waffe!",
+        "¡Un arma se esconde en un cofre!", "Une arme se cache dans un coffre\u00a0!",
+        "Un'arma si nasconde in un forziere!", "In een kist zit een wapen!",
+        "Uma arma esconde-se num baú!"]),
+    "menu.shop": ("menu.quit", [
+        "Shop", "Laden", "Tienda", "Boutique", "Negozio", "Winkel", "Loja"]),
+    "menu.options": ("menu.shop", [
+        "Options", "Optionen", "Opciones", "Options", "Opzioni", "Opties", "Opções"]),
 }
 LANGUAGES = ["en", "de", "es", "fr", "it", "nl", "pt"]
 
@@ -412,8 +418,21 @@ def strings():
         path = os.path.join(ROOT, "strings", code + ".json")
         with open(path, encoding="utf-8") as f:
             table = json.load(f)
-        for key, texts in NEW_STRINGS.items():
-            table[key] = texts[i]
+        # each new text goes in beside its family, so tables others append to merge cleanly
+        for key in NEW_STRINGS:
+            table.pop(key, None)
+        out = {}
+        for key, text in table.items():
+            out[key] = text
+            # a text anchored on a new one follows it (menu.options after menu.shop)
+            pending = [key]
+            while pending:
+                at = pending.pop()
+                for new, (anchor, texts) in NEW_STRINGS.items():
+                    if anchor == at:
+                        out[new] = texts[i]
+                        pending.append(new)
+        table = out
         with open(path, "w", encoding="utf-8") as f:
             json.dump(table, f, indent=2, ensure_ascii=False)
             f.write("\n")

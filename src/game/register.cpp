@@ -1,5 +1,6 @@
 #include "game/register.h"
 
+#include "game/ads/ads_consent.h"
 #include "game/ads/ads_feature.h"
 #include "game/ads/ads_handler.h"
 #include "game/analytics/analytics_handler.h"
@@ -25,6 +26,7 @@
 #include "game/props/light_flicker.h"
 #include "game/screens/chest_room.h"
 #include "game/screens/daily_bonus.h"
+#include "game/screens/consent_prompt.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
 #include "game/screens/hud_counters.h"
@@ -83,6 +85,8 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // advertising: the ad front
     registry.Register<AdsHandler>("AdsHandler");
+    registry.Register<Pnl_AdsConsent>("Pnl_AdsConsent");
+    registry.Register<Pnl_ConsentPrompt>("Pnl_ConsentPrompt");
     // the second ad layer: built, placed in no shipped scene
     registry.Register<AdsFeature>("AdsFeature");
     registry.Register<InterstitialLogic>("InterstitialLogic");

@@ -99,6 +99,18 @@ public:
     void Launch(const std::function<void()>& before_menu = {}, int width = 720, int height = 1280) {
         host.reset();
         log.clear();
+        {
+            // the first start's consent questions answered (no to both), so
+            // the start panel is what the player meets
+            std::string error;
+            auto store = mv::OpenSqlitePrefs(StoreFile(), nullptr, &error);
+            ASSERT_NE(store, nullptr) << error;
+            if (!store->HasKey("Marrowvale_2_AdsConsent")) {
+                store->SetInt("Marrowvale_2_AdsConsent", 0);
+                store->SetInt("Marrowvale_2_AnalyticsConsent", 0);
+                ASSERT_TRUE(store->Save());
+            }
+        }
         host = std::make_unique<mv::GameHost>();
         mv::HostOptions o;
         o.prefs_file = StoreFile();

@@ -4,10 +4,10 @@
 // start the game through it, so they all run the same engine.
 #pragma once
 
-#include "platform/ads/ads.h"
-#include "platform/ads/ads_settings.h"
 #include "app/analytics_startup.h"
 #include "app/audio_start.h"
+#include "platform/ads/ads.h"
+#include "platform/ads/ads_settings.h"
 #include "platform/anim/anim.h"
 #include "platform/content/content.h"
 #include "platform/core/status.h"
@@ -56,6 +56,8 @@ public:
     Status Start(const HostOptions& options);
     World& GetWorld() { return *world_; }
     ContentLibrary& Content() { return *content_; }
+    // The profile store, for the main loop's save watch.
+    const IEnginePrefs& Prefs() const { return *prefs_; }
     IEngineAds* AdsSdk() { return ads_.get(); }
     // Runs one frame of frame_time seconds.
     void Frame(float frame_time) { world_->Frame(frame_time); }

@@ -1,5 +1,6 @@
 #include "game/register.h"
 
+#include "game/ads/ads_feature.h"
 #include "game/analytics/analytics_handler.h"
 #include "game/analytics/check_wifi.h"
 #include "game/analytics/consent.h"
@@ -75,6 +76,11 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // advertising: the ad front
     registry.Register<AdsHandler>("AdsHandler");
+    // the second ad layer: built, placed in no shipped scene
+    registry.Register<AdsFeature>("AdsFeature");
+    registry.Register<InterstitialLogic>("InterstitialLogic");
+    registry.Register<RewardedLogic>("RewardedLogic");
+    registry.Register<BannerLogic>("BannerLogic");
     registry.Register<Destroyable>("Destroyable");
 
     // the in-level screen and the result screens

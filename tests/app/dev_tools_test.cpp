@@ -75,8 +75,9 @@ TEST_F(DevToolsTest, TheLevelPickerLoadsEachCatalogueLevel) {
     for (size_t i = 0; i < names.size(); ++i) {
         ASSERT_TRUE(dev::PlayLevel(static_cast<int>(i))) << i;
         Frames(2);
-        ASSERT_NE(LevelHandler::instace->m_PlayGround, nullptr);
-        EXPECT_EQ(LevelHandler::instace->m_PlayGround->Name(), names[i]);
+        const GameObject* level = LevelHandler::instace->m_PlayGround.Get();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->Name(), names[i]);
         EXPECT_EQ(LevelHandler::instace->en_LevelHandlerState, LEVEL_IDLE)
             << "the start panel is up";
     }

@@ -17,6 +17,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/material.h"
 #include "platform/services/haptics.h"
+#include "platform/services/shell.h"
 #include "platform/ui/ui_system.h"
 
 #include <functional>
@@ -39,6 +40,9 @@ struct HostOptions {
     // recordings); record_audio, a WAV file the loopback output is written to.
     AudioOutput audio = AudioOutput::SILENT;
     std::string record_audio;
+    // The player's language, a two-letter code (--lang); "" for the system's
+    // preferred one when a string table has it, else English.
+    std::string language;
     // Hears every log line from the world's creation on (start-up errors too).
     std::function<void(const LogLine&)> log_sink;
 };
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<IEnginePrefs> prefs_;
     std::unique_ptr<IHaptics> haptics_;
+    std::unique_ptr<IShell> shell_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<AnimLibrary> animations_;

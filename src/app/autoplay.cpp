@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include "platform/ads/ads.h"
+
 #include "game/enemies/npc_navmesh.h"
 #include "game/enemies/npc_parts.h"
 #include "game/flow/catalogue.h"
@@ -166,6 +168,84 @@ void Autoplay::BeforeFrame(World& world) {
     if (done_) {
         return;
     }
+    Step(world);
+    if (done_) {
+        if (const GameParameter* g = GameParameter::instace) {
+            wallet_ = g->i_CurentCoin;
+        }
+    }
+}
+
+void Autoplay::Count(World& world, bool won) {
+    Tally t;
+    t.level = level_name_;
+    t.won = won;
+    t.seconds = world.GameTime() - level_started_;
+    if (const GameParameter* g = GameParameter::instace) {
+        t.coins = g->i_EarnCoin;
+    }
+    for (const Npc_NavMesh* npc : world.FindComponents<Npc_NavMesh>(true)) {
+        t.kills += npc->bDead ? 1 : 0;
+    }
+    for (const Stake* stake : world.FindComponents<Stake>(true)) {
+        t.double_kills += stake->LivePins() == 2 ? 1 : 0;
+        t.triple_kills += stake->LivePins() >= 3 ? 1 : 0;
+    }
+    tallies_.push_back(std::move(t));
+}
+
+namespace {
+
+std::string Plural(int n, const char* one, const char* many) {
+    if (n == 0) {
+        return std::string("no ") + many;
+    }
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Duration(float seconds) {
+    const int whole = static_cast<int>(seconds + 0.5f);
+    if (whole < 60) {
+        return std::to_string(whole) + " s";
+    }
+    return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
+}
+
+} // namespace
+
+std::string Autoplay::Summary(const std::string& trace_file) const {
+    std::string won;
+    int coins = 0;
+    int kills = 0;
+    int doubles = 0;
+    int triples = 0;
+    float seconds = 0.0f;
+    std::string lost;
+    for (const Tally& t : tallies_) {
+        if (t.won) {
+            won += (won.empty() ? "" : ", ") + t.level;
+        } else {
+            lost = t.level;
+        }
+        coins += t.coins;
+        kills += t.kills;
+        doubles += t.double_kills;
+        triples += t.triple_kills;
+        seconds += t.seconds;
+    }
+    std::string text = "Summary: " + Plural(wins_, "level", "levels") + " won";
+    text += won.empty() ? "" : " (" + won + ")";
+    text += lost.empty() ? "" : ", then " + lost + " lost";
+    text += " in " + Duration(seconds) + " of play; " + Plural(kills, "monster", "monsters") +
+            " killed, with " + Plural(doubles, "double kill", "double kills") + " and " +
+            Plural(triples, "triple kill", "triple kills") + "; " + Plural(coins, "coin", "coins") +
+            " earned, " + std::to_string(wallet_) + " in the wallet. ";
+    text += trace_file.empty() ? "No trace was written (--trace FILE writes one)."
+                               : "The trace is in " + trace_file + ".";
+    return text;
+}
+
+void Autoplay::Step(World& world) {
     LevelHandler* level = LevelHandler::instace;
     if (level == nullptr) {
         return; // the loader scene
@@ -176,6 +256,11 @@ void Autoplay::BeforeFrame(World& world) {
         Finish(Status::Error("autoplay: the level scene has no level catalogue"));
         return;
     }
+    // An advertisement over the game: a person waits for its close and taps it.
+    if (const IAds* ads = Ads(); ads != nullptr && ads->FullScreenShowing()) {
+        ClickWidget(world, "HouseAd/Close");
+        return;
+    }
     const int state = level->en_LevelHandlerState;
     if (state != last_state_) {
         if (state == LEVEL_PLAY) {
@@ -183,6 +268,7 @@ void Autoplay::BeforeFrame(World& world) {
             level_name_ = level->s_LevelName;
         }
         if (state == LEVEL_WIN) {
+            Count(world, true);
             ++wins_;
             won_.push_back(catalogue->ValidIndex(g->i_CurentLevel));
             Log("autoplay: won " + level_name_ + " (" + std::to_string(wins_) + " in a row)");
@@ -190,6 +276,7 @@ void Autoplay::BeforeFrame(World& world) {
             next_click_ = world.RealTimeExact() + static_cast<double>(tuning_.payout_wait);
         }
         if (state == LEVEL_FAIL) {
+            Count(world, false);
             Finish(Status::Error("autoplay: lost " + level_name_ + " after " +
                                  std::to_string(wins_) + " won in a row"));
             return;

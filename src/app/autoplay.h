@@ -29,6 +29,10 @@ public:
 
     // Once per frame, before the frame: queues what the finger does now.
     void BeforeFrame(World& world);
+    // Once Done: one paragraph for the player, the levels won, the monsters
+    // killed and the multiple kills, the coins, the time in play, and where
+    // the trace went (trace_file, "" for none).
+    std::string Summary(const std::string& trace_file) const;
     // Every level the flow leads to won in a row (it stops when the next
     // level is one it has won already), or the bot gave up.
     bool Done() const { return done_; }
@@ -38,6 +42,18 @@ public:
     int Wins() const { return wins_; }
 
 private:
+    // How one level the bot played ended.
+    struct Tally {
+        std::string level;
+        bool won = false;
+        int coins = 0; // earned in the level
+        int kills = 0; // its monsters dead at the end
+        int double_kills = 0;
+        int triple_kills = 0;
+        float seconds = 0.0f; // of play, game time
+    };
+    void Step(World& world);
+    void Count(World& world, bool won);
     void Fight(World& world);
     void ClickWidget(World& world, const char* path);
     void Finish(Status result);
@@ -55,6 +71,8 @@ private:
     float level_started_ = 0.0f;
     std::string level_name_;
     Vec2 aim_{};
+    std::vector<Tally> tallies_;
+    int wallet_ = 0; // the wallet when the bot stopped
 };
 
 } // namespace mv

@@ -2,6 +2,8 @@
 
 #include "app/runner.h"
 #include "game/register.h"
+#include "platform/ads/ad_view.h"
+#include "platform/ads/ads_settings.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/ui/ui.h"
@@ -58,6 +60,7 @@ Status GameHost::Start(const HostOptions& options) {
     RegisterRenderClasses(world.Registry());
     RegisterAnimClasses(world.Registry());
     RegisterAudioClasses(world.Registry());
+    RegisterAdsClasses(world.Registry());
     RegisterGameClasses(world.Registry());
     AddUiTraceBlock(world.Registry());
 
@@ -88,6 +91,28 @@ Status GameHost::Start(const HostOptions& options) {
                                  *asset = material;
                                  return s;
                              });
+    // The ad SDK is there in every run; it starts only when the ad front
+    // hands it a real key from the ad settings.
+    ads_ = MakeMediationSdk(world);
+    ContentLibrary* content = content_.get();
+    content_->AddAssetLoader(
+        typeid(AdsSettings), [this, content](const std::string& file, const Asset** asset) {
+            if (const auto it = ads_settings_.find(file); it != ads_settings_.end()) {
+                *asset = it->second.get();
+                return Status::Ok();
+            }
+            std::unique_ptr<AdsSettings> loaded;
+            Status s = LoadAdsSettings(
+                content->Directory(), file, {"house"},
+                [content](const std::string& t, Status* st) { return content->GetTemplate(t, st); },
+                &loaded);
+            if (!s) {
+                return s;
+            }
+            *asset = loaded.get();
+            ads_settings_[file] = std::move(loaded);
+            return Status::Ok();
+        });
     if (Status s = content_->LoadProject(); !s) {
         return Status::Error(where + s.message());
     }

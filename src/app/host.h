@@ -6,6 +6,8 @@
 
 #include "app/analytics_startup.h"
 #include "app/audio_start.h"
+#include "platform/ads/ads.h"
+#include "platform/ads/ads_settings.h"
 #include "platform/anim/anim.h"
 #include "platform/content/content.h"
 #include "platform/core/status.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -53,6 +56,9 @@ public:
     Status Start(const HostOptions& options);
     World& GetWorld() { return *world_; }
     ContentLibrary& Content() { return *content_; }
+    // The profile store, for the main loop's save watch.
+    const IEnginePrefs& Prefs() const { return *prefs_; }
+    IEngineAds* AdsSdk() { return ads_.get(); }
     // Runs one frame of frame_time seconds.
     void Frame(float frame_time) { world_->Frame(frame_time); }
     // OnQuit for every component (once).
@@ -71,6 +77,8 @@ private:
     std::unique_ptr<MaterialLibrary> materials_;
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<NavSystem> nav_;
+    std::unique_ptr<IEngineAds> ads_;
+    std::map<std::string, std::unique_ptr<AdsSettings>> ads_settings_;
     AnalyticsServices analytics_;
     AudioParts audio_;
 };

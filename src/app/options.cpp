@@ -24,6 +24,7 @@ const char* RunUsage() {
            "                  [--script FILE | --autoplay] [--trace FILE] [--record-audio FILE]\n"
            "                  [--fullscreen] [--vsync on|off] [--fps-cap N] [--gl desktop|es]\n"
            "                  [--screenshot-at SECONDS FILE] [--screenshot-scale N] [--version]\n"
+           "                  [--verbose]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
            "       marrowvale prefs set [--data-dir DIR] [--force] KEY int|float|text VALUE\n"
            "       marrowvale analytics dump [--data-dir DIR]\n";
@@ -39,6 +40,10 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
         }
         if (a == "--autoplay") {
             o.autoplay = true;
+            continue;
+        }
+        if (a == "--verbose") {
+            o.verbose = true;
             continue;
         }
         if (a == "--help" || a == "-h") {

@@ -26,6 +26,7 @@ struct RunOptions {
     std::string record_audio; // WAV file of what the game sounds like, "" for none
     bool autoplay = false;    // the bot plays every catalogue level, then the run ends
     bool help = false;
+    bool verbose = false; // print the log's detail lines too (per contact, per pulse)
     bool version = false;
     // The window (ignored by headless runs).
     bool fullscreen = false;

@@ -110,12 +110,16 @@ std::optional<T> ParseNumber(const std::string& text, const char* type_name, std
     return value;
 }
 
+// dump only reads: it opens the store read-only, so it works on a store in a
+// read-only folder and never converts or moves a file.
 std::unique_ptr<IEnginePrefs> OpenStore(const std::string& data_dir, const char* command,
-                                        std::ostream& err) {
+                                        std::ostream& err, bool read_only = false) {
     std::string error;
     const std::string dir = PrefsDirectory(data_dir, &error);
     std::unique_ptr<IEnginePrefs> prefs;
-    if (!dir.empty()) {
+    if (!dir.empty() && read_only) {
+        prefs = OpenSqlitePrefsReadOnly(PrefsFilePath(dir), &error);
+    } else if (!dir.empty()) {
         prefs = OpenSqlitePrefs(
             PrefsFilePath(dir), [&err](const std::string& line) { err << line << '\n'; }, &error);
     }
@@ -142,7 +146,7 @@ int Dump(const Parsed& parsed, std::ostream& out, std::ostream& err) {
         err << "marrowvale prefs dump: there is no store at " << PrefsFilePath(dir) << '\n';
         return kStoreFailed;
     }
-    const auto prefs = OpenStore(parsed.data_dir, "dump", err);
+    const auto prefs = OpenStore(parsed.data_dir, "dump", err, /*read_only=*/true);
     if (!prefs) {
         return kStoreFailed;
     }

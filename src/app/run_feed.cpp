@@ -15,6 +15,9 @@ constexpr double kScriptSlack = 1e-9;
 
 bool RunFeed::Before(World& world, double run_time, std::ostream& out, std::ostream& err,
                      int* exit_code) {
+    if (prefs_ != nullptr) {
+        saves_.AfterFrame(world, *prefs_);
+    }
     while (next_line_ < script_.size() && script_[next_line_].at <= run_time + kScriptSlack) {
         const ScriptLine& line = script_[next_line_];
         std::string error;
@@ -42,6 +45,7 @@ bool RunFeed::Before(World& world, double run_time, std::ostream& out, std::ostr
                 out << "autoplay: won all " << bot_.Wins() << " levels in a row\n";
                 *exit_code = 0;
             }
+            out << bot_.Summary(options_.trace) << "\n";
             return false;
         }
     }

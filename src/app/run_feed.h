@@ -1,9 +1,11 @@
 // What every main loop does before each frame, with or without a window: the
-// script lines that fall due and the autoplay bot's moves. One feed per run.
+// script lines that fall due, the autoplay bot's moves, and telling the
+// player when the last frame's save failed. One feed per run.
 #pragma once
 
 #include "app/autoplay.h"
 #include "app/options.h"
+#include "app/save_watch.h"
 #include "app/script.h"
 #include "platform/core/math.h"
 
@@ -17,8 +19,10 @@ class World;
 
 class RunFeed {
 public:
-    RunFeed(const RunOptions& options, const std::vector<ScriptLine>& script)
-        : options_(options), script_(script) {}
+    // prefs (may be null) is the profile store the save watch looks at.
+    RunFeed(const RunOptions& options, const std::vector<ScriptLine>& script,
+            const IEnginePrefs* prefs = nullptr)
+        : options_(options), script_(script), prefs_(prefs) {}
 
     // Feeds the world what is due at run_time (seconds since the run began).
     // False when the run must end now, with *exit_code set (0 when the bot
@@ -37,6 +41,8 @@ private:
     Vec2 pointer_{};
     Autoplay bot_;
     bool shot_at_taken_ = false;
+    const IEnginePrefs* prefs_;
+    SaveWatch saves_;
     std::vector<std::string> screenshots_;
 };
 

@@ -2,11 +2,13 @@
 
 #include "app/host.h"
 #include "app/run_feed.h"
+#include "app/save_watch.h"
 #include "app/script.h"
 #include "app/trace_writer.h"
 #include "app/window_runner.h"
 #include "platform/core/file.h"
 #include "platform/core/world.h"
+#include "platform/prefs/data_lock.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
@@ -30,6 +32,8 @@ namespace {
 
 // Run time is counted in whole frames so scripts and traces line up exactly.
 constexpr double kScriptSlack = 1e-9;
+// The run ended with progress only in memory: every save since some point failed.
+constexpr int kExitUnsaved = 4;
 
 // A script is a regular file of at most 16 MB: a directory is not an empty
 // script, and /dev/zero is not an endless one.
@@ -130,6 +134,12 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         err << "marrowvale: " << error << "\n";
         return 1;
     }
+    // Held to the end of the run: a second game on this directory stops here.
+    std::unique_ptr<DataDirLock> lock;
+    if (Status s = DataDirLock::Acquire(dir, &lock); !s) {
+        err << "marrowvale: " << s.message() << "\n";
+        return 1;
+    }
 
     TraceWriter trace;
     if (!options.trace.empty()) {
@@ -156,10 +166,11 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                                                            : AudioOutput::SPEAKERS;
         host_options.record_audio = options.record_audio;
         World* current = nullptr;
-        host_options.log_sink = [&out, &err, &trace, &current](const LogLine& line) {
+        host_options.log_sink = [&out, &err, &trace, &current,
+                                 verbose = options.verbose](const LogLine& line) {
             if (line.level == LogLevel::Error) {
                 err << "error: " << line.text << "\n";
-            } else {
+            } else if (line.level == LogLevel::Info || verbose) {
                 out << line.text << "\n";
             }
             trace.WriteLog(current != nullptr ? current->FrameCount() : 0, line);
@@ -173,7 +184,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         // Not a log line: the trace is the same whichever output plays.
         out << host.AudioNote() << "\n";
 
-        RunFeed feed(options, script);
+        RunFeed feed(options, script, &host.Prefs());
         bool drawn = false;
         if (windowed) {
             if (const std::optional<int> code =
@@ -209,6 +220,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
             }
         }
         host.Quit();
+        if (const std::string lost = SaveWatch::LostProgress(host.Prefs()); !lost.empty()) {
+            err << "marrowvale: " << lost << "\n";
+            exit_code = exit_code == 0 ? kExitUnsaved : exit_code;
+        }
         if (Status s = host.Audio().StopRecording(); !s && exit_code == 0) {
             err << "marrowvale: --record-audio: " << s.message() << "\n";
             exit_code = 1;

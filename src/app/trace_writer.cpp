@@ -80,7 +80,9 @@ void TraceWriter::WriteLine(const std::string& text) {
 void TraceWriter::WriteLog(int64_t frame, const LogLine& line) {
     json j;
     j["frame"] = frame;
-    j["log"] = line.level == LogLevel::Error ? "error" : "info";
+    j["log"] = line.level == LogLevel::Error     ? "error"
+               : line.level == LogLevel::Verbose ? "verbose"
+                                                 : "info";
     j["text"] = line.text;
     WriteLine(j.dump(-1, ' ', false, json::error_handler_t::replace));
 }

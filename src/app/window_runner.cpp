@@ -6,6 +6,8 @@
 #include "app/trace_writer.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
+#include "platform/render/ui_gl.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/quit_signal.h"
 #include "platform/window/window.h"
 
@@ -52,6 +54,18 @@ std::optional<int> RunWindowLoop(const RunOptions& options, GameHost& host, RunF
         err << "marrowvale: " << error << ": running headless\n";
         return std::nullopt;
     }
+    // the panels, over every drawn frame and screenshot
+    UiArt ui_art;
+    UiSystem* ui = UiSystem::Current();
+    if (Status s =
+            ui_art.Load(options.content_dir.empty() ? DefaultContentDir() : options.content_dir,
+                        ui != nullptr ? &ui->Strings() : nullptr);
+        !s) {
+        err << "marrowvale: " << s.message() << "\n";
+        return 1;
+    }
+    UiPanelDrawer panels(host.GetWorld(), ui_art);
+    panels.Attach();
     out << "marrowvale: " << (window->Offscreen() ? "drawing offscreen at " : "window ")
         << window->Width() << "x" << window->Height() << ", " << renderer->ContextName() << "\n";
 

@@ -1,5 +1,10 @@
 #include "game/register.h"
 
+#include "game/ads/ads_feature.h"
+#include "game/analytics/analytics_handler.h"
+#include "game/analytics/check_wifi.h"
+#include "game/analytics/consent.h"
+#include "game/ads/ads_handler.h"
 #include "game/audio/level_music.h"
 #include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
@@ -31,6 +36,11 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddStaticReset(&ProFile::ResetStatics);
 
     registry.Register<GameParameter>("GameParameter");
+    // analytics and connectivity, kept from the first scene on
+    registry.Register<AnalyticsHandler>("AnalyticsHandler");
+    registry.Register<AnalyticsHitTracker>("AnalyticsHitTracker");
+    registry.Register<CheckWiFi>("CheckWiFi");
+    registry.Register<Pnl_AnalyticsConsent>("Pnl_AnalyticsConsent");
     registry.Register<GamePreloader>("GamePreloader");
     registry.Register<LevelHandler>("LevelHandler");
     registry.Register<PlayGroundHandler>("PlayGroundHandler");
@@ -63,6 +73,14 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<RagdollHandler>("RagdollHandler");
     registry.Register<RagdollHider>("RagdollHider");
     registry.Register<Interaction>("Interaction");
+
+    // advertising: the ad front
+    registry.Register<AdsHandler>("AdsHandler");
+    // the second ad layer: built, placed in no shipped scene
+    registry.Register<AdsFeature>("AdsFeature");
+    registry.Register<InterstitialLogic>("InterstitialLogic");
+    registry.Register<RewardedLogic>("RewardedLogic");
+    registry.Register<BannerLogic>("BannerLogic");
     registry.Register<Destroyable>("Destroyable");
 
     // the in-level screen and the result screens
@@ -98,6 +116,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
+    registry.AddTraceSource("ads", &AdsHandler::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
     registry.AddTraceSource("Player_NavMesh", &Player_NavMesh::Trace);
     registry.AddTraceSource("Npc_NavMesh", &Npc_NavMesh::Trace);

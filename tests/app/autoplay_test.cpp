@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace mv {
 namespace {
@@ -104,6 +105,45 @@ TEST_P(AutoplayFpsTest, TheTapThatStartsALevelThrowsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, AutoplayFpsTest, ::testing::Values(30, 60, 144));
+
+// The demo prints what a player wants to read, and a closing paragraph; the
+// per-contact lines wait for --verbose, and the trace keeps them all.
+TEST_F(AutoplayTest, TheDemoPrintsAShortStoryAndASummaryAndDetailOnlyWhenVerbose) {
+    options.autoplay = true;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();
+    std::vector<std::string> lines;
+    std::istringstream text(out.str());
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(line);
+    }
+    EXPECT_LT(lines.size(), 20u) << out.str();
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("StakeImpactTriger"), std::string::npos) << line;
+        EXPECT_EQ(line.find("haptic pulse"), std::string::npos) << line;
+    }
+    ASSERT_FALSE(lines.empty());
+    const std::string& summary = lines.back();
+    EXPECT_EQ(summary.rfind("Summary: 3 levels won (Level_01, Level_02, Level_03) in ", 0), 0u)
+        << summary;
+    for (const char* part : {" of play; ", " monsters killed, with ", " double kill",
+                             " coins earned, ", " in the wallet. "}) {
+        EXPECT_NE(summary.find(part), std::string::npos) << part << " in " << summary;
+    }
+    EXPECT_NE(summary.find("The trace is in " + options.trace + "."), std::string::npos);
+
+    int detail_in_trace = 0;
+    for (const json& line : Trace()) {
+        detail_in_trace += line.value("log", "") == "verbose" ? 1 : 0;
+    }
+    EXPECT_GT(detail_in_trace, 10);
+
+    std::ostringstream verbose_out;
+    std::ostringstream verbose_err;
+    options.verbose = true;
+    std::filesystem::remove_all(options.data_dir);
+    ASSERT_EQ(RunGame(options, verbose_out, verbose_err), 0) << verbose_err.str();
+    EXPECT_NE(verbose_out.str().find("StakeImpactTriger: BodyParts"), std::string::npos);
+}
 
 TEST_F(AutoplayTest, FromTheFirstTemplateTheBotWinsTheWholeCatalogue) {
     {

@@ -42,8 +42,9 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_FALSE(o.autoplay);
 
     RunOptions bot;
-    ASSERT_TRUE(ParseRunOptions(Split("--headless --autoplay"), &bot));
+    ASSERT_TRUE(ParseRunOptions(Split("--headless --autoplay --verbose"), &bot));
     EXPECT_TRUE(bot.autoplay);
+    EXPECT_TRUE(bot.verbose);
 
     RunOptions d;
     ASSERT_TRUE(ParseRunOptions({}, &d));
@@ -55,6 +56,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(d.vsync);
     EXPECT_FALSE(d.gles);
     EXPECT_EQ(d.screenshot_scale, 1);
+    EXPECT_FALSE(d.verbose);
 }
 
 TEST(OptionsTest, ReadsTheWindowOptions) {

@@ -1,5 +1,8 @@
 #include "game/flow/level_handler.h"
 
+#include "game/analytics/analytics.h"
+#include "game/ads/ads_handler.h"
+
 #include "game/audio/sound_manager.h"
 #include "game/flow/catalogue.h"
 #include "game/flow/game_parameter.h"
@@ -135,6 +138,10 @@ void LevelHandler::LoadPlayGround() {
     }
     b_WinApplied = false;
     ++load_count_;
+    // the banner shows in the menus between levels; an ad outcome no panel
+    // took is dropped with the level it was asked in
+    ads::ShowBanner();
+    ads::DropUnconsumedOutcome();
     if (g != nullptr) {
         g->b_FirstLevelStart = true;
     }
@@ -196,6 +203,7 @@ void LevelHandler::NextLevel() {
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
     LeaveLevel();
+    ads::ShowInterstitial();
 }
 
 void LevelHandler::RestartLevel() {
@@ -208,6 +216,7 @@ void LevelHandler::RestartLevel() {
     g->i_EarnScore = 0;
     g->i_EarnCoin = 0;
     str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
+    analytics::ReportLevelRestart();
     LeaveLevel();
 }
 
@@ -222,6 +231,7 @@ void LevelHandler::SkipLevel() {
     g->i_EarnScore = 0;
     g->i_EarnCoin = 0;
     str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
+    analytics::ReportLevelSkip();
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
     // A skip leaves the lost level behind as a next level does; otherwise
@@ -374,10 +384,12 @@ void LevelHandler::OnFrame() {
         sfx::PlayMusicList(true);
         str_LevelStatistic::fStartTime = now;
         str_LevelStatistic::fSpendTime = 0.0f;
+        analytics::ReportLevelStart();
         Pulse(mv::HapticType::MediumImpact);
         if (Player_NavMesh* player = PlayerOf(m_PlayGround)) {
             player->SetMove();
         }
+        ads::HideBanner();
         // a press in this frame already belongs to play
         ReadPointer();
         break;
@@ -410,6 +422,7 @@ void LevelHandler::OnFrame() {
             panels->SetLevelComplite();
         }
         str_LevelStatistic::fSpendTime = now - str_LevelStatistic::fStartTime;
+        analytics::ReportLevelEnd();
         break;
     case LEVEL_FAIL:
         if (GameBarManager* panels = Panels()) {
@@ -420,6 +433,7 @@ void LevelHandler::OnFrame() {
             panels->SetLevelFail();
         }
         str_LevelStatistic::fSpendTime = now - str_LevelStatistic::fStartTime;
+        analytics::ReportLevelFail();
         break;
     case LEVEL_IDLE:
     case LEVEL_FINISH:

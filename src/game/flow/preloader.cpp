@@ -1,5 +1,6 @@
 #include "game/flow/preloader.h"
 
+#include "game/analytics/analytics.h"
 #include "game/flow/game_parameter.h"
 #include "game/profile/profile.h"
 #include "platform/core/world.h"
@@ -30,5 +31,7 @@ void GamePreloader::OnFrame() {
             g->i_CurentLevel = ProFile::str_PlayerData.i_NextLevel;
         }
         world().LoadScene(kLevelScene);
+        // whatever the analytics flag says; the handler sends it once per install
+        analytics::ReportFirstStart();
     }
 }

@@ -192,7 +192,7 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
 
 void Stake::OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other) {
     mv::GameObject& part_object = other.gameObject();
-    mv::Log("StakeImpactTriger: " + part_object.Tag());
+    mv::LogVerbose("StakeImpactTriger: " + part_object.Tag());
     if (!slot.b_Enable || !part_object.CompareTag("BodyParts") || !b_StakeActive) {
         return;
     }

@@ -66,6 +66,8 @@ public:
     void SetRicochet(mv::Vec3 normal);
     // The highest slot index that is still free, or -1.
     int GetLastFreeImpactTrigger() const;
+    // The monsters it skewered alive: 2 is a double kill, 3 a triple.
+    int32_t LivePins() const { return live_pins_; }
     // A slot's trigger met a collider (the slot calls it).
     void OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other);
 

@@ -1,5 +1,6 @@
 #include "game/props/interaction.h"
 
+#include "game/analytics/analytics.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_parameter.h"
 #include "game/profile/profile.h"
@@ -8,8 +9,9 @@
 
 namespace {
 
-constexpr float kFadeRate = 5.0f;   // the flash fades back in 1/5 s
-constexpr float kFlashHold = -0.1f; // fade progress at a hit: white holds for 0.02 s
+constexpr float kFadeRate = 5.0f;    // the flash fades back in 1/5 s
+constexpr float kFlashHold = -0.1f;  // fade progress at a hit: white holds for 0.02 s
+constexpr int32_t kReportedPins = 5; // bonus hits of a profile that analytics hears of
 const mv::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const mv::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
@@ -72,7 +74,7 @@ void Interaction::SetActivate(bool b_BonusEvent) {
 
 void Interaction::InteractionHit(bool bNoFade) {
     if (en_InteractionType == EVENT_SHOW) {
-        mv::Log("EVENT_SHOW");
+        mv::LogVerbose("EVENT_SHOW");
         if (m_Event != nullptr && i_EventHitCount == 0) {
             i_EventHitCount = 1;
             world().Instantiate(*m_Event, transform().Position(), mv::Quat::Identity(),
@@ -89,8 +91,10 @@ void Interaction::InteractionHit(bool bNoFade) {
     f_FadeTime = kFlashHold;
     if (bNoFade) {
         ProFile::str_PlayerData.iItem_PinToTarget += 1;
-        // only the profile's first few bonus hits are reported; analytics
-        // joins with its own family
+        // only the profile's first five bonus hits are reported
+        if (ProFile::str_PlayerData.iItem_PinToTarget <= kReportedPins) {
+            analytics::ReportPinToTarget();
+        }
     }
 }
 

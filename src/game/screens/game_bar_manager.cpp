@@ -90,7 +90,7 @@ void GameBarManager::Apply(const Row& row) {
 }
 
 void GameBarManager::SetMainMenu() {
-    mv::Log("SetMainMenu");
+    mv::LogVerbose("SetMainMenu");
     // the first main menu of a new profile starts the daily-bonus cycle at day 0
     if (ProFile::str_PlayerData.iDaysCounter < 0) {
         ++ProFile::str_PlayerData.iDaysCounter;
@@ -110,7 +110,7 @@ void GameBarManager::SetMainMenu() {
 }
 
 void GameBarManager::SetGameStartPanel() {
-    mv::Log("SetGameStartPanel");
+    mv::LogVerbose("SetGameStartPanel");
     Apply({.game_screen = true,
            .complete = false,
            .fail = false,

@@ -219,7 +219,7 @@ void Pnl_BoostPrize::OnClick() {
 }
 
 void Pnl_BoostPrize::OnFrame() {
-    switch (rewarded::Poll(b_ReadyForWait)) {
+    switch (rewarded::Poll(b_ReadyForWait, get_finish_multiplier)) {
     case rewarded::Outcome::Confirmed:
         if (auto* panel = gameObject().GetComponentInParent<Pnl_LevelComplite>()) {
             panel->GrantBoost(iCurentBoost);
@@ -268,7 +268,7 @@ void Pnl_SkipLevel::OnClick() {
 }
 
 void Pnl_SkipLevel::OnFrame() {
-    if (rewarded::Poll(b_ReadyForWait) != rewarded::Outcome::Confirmed) {
+    if (rewarded::Poll(b_ReadyForWait, get_skip_lvl) != rewarded::Outcome::Confirmed) {
         return;
     }
     if (LevelHandler* level = LevelHandler::instace) {

@@ -132,6 +132,8 @@ public:
     static void Describe(mv::ClassBuilder<Pnl_SkipLevel>& c);
 
 protected:
+    // a panel that opens waits for nothing asked before it opened
+    void OnEnable() override { b_ReadyForWait = false; }
     void OnFrame() override;
 };
 

@@ -56,6 +56,14 @@ Outcome Poll(bool& b_ReadyForWait) {
     }
 }
 
+Outcome Poll(bool& b_ReadyForWait, enum_RewardedWatchLocation mine) {
+    if (b_ReadyForWait && AdsEnabled() &&
+        RewardedAdFront::instace->en_RewardedWatchLocation != mine) {
+        return Outcome::Waiting;
+    }
+    return Poll(b_ReadyForWait);
+}
+
 void ResetStatics() {
     RewardedAdFront::instace = nullptr;
     ConnectivityCheck::instace = nullptr;

@@ -32,6 +32,8 @@ public:
     static RewardedAdFront* instace; // the ad front registers itself; null when absent
 
     enum_RewardedState en_RewardedState = REWARD_DISABLE;
+    // The placement of the latest request; an outcome belongs to it alone.
+    enum_RewardedWatchLocation en_RewardedWatchLocation = ignore;
 
     virtual ~RewardedAdFront() = default;
     virtual void ShowRewardedAd(enum_RewardedWatchLocation location) = 0;
@@ -62,6 +64,9 @@ enum class Outcome { Waiting, Confirmed, Failed };
 // REWARD_CONFIRM or REWARD_FAILURE resets the state and clears the flag.
 // Ads disabled: Waiting, the flag stays.
 Outcome Poll(bool& b_ReadyForWait);
+// The same for a button of one placement: an outcome of another placement's
+// request is not this button's to take (it keeps waiting, the state stays).
+Outcome Poll(bool& b_ReadyForWait, enum_RewardedWatchLocation mine);
 
 void ResetStatics();
 

@@ -12,6 +12,9 @@ void Emit(LogLevel level, std::string_view text) {
         g_logger->Write(level, text);
         return;
     }
+    if (level == LogLevel::Verbose) {
+        return;
+    }
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                  static_cast<int>(text.size()), text.data());
 }
@@ -19,6 +22,7 @@ void Emit(LogLevel level, std::string_view text) {
 
 void Log(std::string_view text) { Emit(LogLevel::Info, text); }
 void LogError(std::string_view text) { Emit(LogLevel::Error, text); }
+void LogVerbose(std::string_view text) { Emit(LogLevel::Verbose, text); }
 
 int Logger::AddSink(Sink sink) {
     const int id = next_id_++;

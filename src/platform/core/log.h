@@ -1,5 +1,9 @@
-// The game's log: ordinary lines and error lines. Game code calls Log and
-// LogError; the app decides where lines go (stderr, the trace, a test).
+// The game's log: ordinary lines, error lines and detail lines. Game code
+// calls Log, LogError and LogVerbose; the app decides where lines go (the
+// console, the trace, a test). Ordinary lines are what a player or a designer
+// wants to read (a level won, a warning); detail lines are per contact, per
+// pulse or per panel step, printed only when asked for (--verbose) but kept
+// in the trace.
 #pragma once
 
 #include <functional>
@@ -9,7 +13,7 @@
 
 namespace mv {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Error, Verbose };
 
 struct LogLine {
     LogLevel level = LogLevel::Info;
@@ -18,6 +22,7 @@ struct LogLine {
 
 void Log(std::string_view text);
 void LogError(std::string_view text);
+void LogVerbose(std::string_view text);
 
 // What the main loop and tests call.
 class Logger {
@@ -38,7 +43,8 @@ private:
     int next_id_ = 1;
 };
 
-// The logger Log and LogError write to; lines go to stderr when no world is up.
+// The logger the Log functions write to; with no world up, ordinary and error
+// lines go to stderr and detail lines nowhere.
 Logger* CurrentLogger();
 void SetCurrentLogger(Logger* logger);
 

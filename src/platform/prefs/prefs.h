@@ -59,8 +59,32 @@ struct PrefEntry {
     std::string s;
 };
 
+// Why the last save failed, in the words a player is told.
+enum class SaveProblem {
+    None,     // the last save went to disk (or nothing was ever saved)
+    ReadOnly, // the store or its folder may not be written
+    DiskFull, // no space left on the disk
+    Locked,   // another process holds the store's write lock
+    Failed,   // any other write error (I/O, the file vanished)
+};
+
+// "read-only", "disk full", "locked by another program", "write error".
+const char* SaveProblemName(SaveProblem problem);
+
+struct SaveState {
+    SaveProblem problem = SaveProblem::None;
+    // Failed saves in a row since the last one that went to disk.
+    int failures = 0;
+    // Whether values set since the last save that went to disk are only in memory.
+    bool unsaved = false;
+    std::string detail; // the store's own words for the last failure
+};
+
 class IEnginePrefs : public IPrefs {
 public:
+    // How saving has gone, for the main loop (it tells the player and sets
+    // the exit code). Memory stores always save.
+    virtual SaveState GetSaveState() const = 0;
     // Every key, sorted by key, as the store holds them in memory now.
     virtual std::vector<PrefEntry> Entries() const = 0;
     // Path of the database file; empty for an in-memory store.
@@ -89,9 +113,20 @@ std::string PrefsFilePath(const std::string& directory);
 // nothing logged). log_error may be empty; error may be null. A save that has
 // to wait for another process's write gives up after about half a second.
 using PrefsErrorSink = std::function<void(const std::string& line)>;
+//
+// A store that exists but may not be written (a read-only or immutable file
+// or folder) opens read-only with its keys loaded and one line logged; every
+// save then tries to reopen it for writing first and fails with
+// SaveProblem::ReadOnly while it cannot. A full disk at open fails with
+// "the disk is full" in the error.
 std::unique_ptr<IEnginePrefs> OpenSqlitePrefs(const std::string& path, PrefsErrorSink log_error,
                                               std::string* error);
 
+// Opens the store at path only to read it (the prefs tool's dump): never
+// creates, converts or moves a file, works in a read-only folder, and a
+// missing file is an empty store. A file that is not a valid store fails with
+// error filled. Saves on it fail with SaveProblem::ReadOnly.
+std::unique_ptr<IEnginePrefs> OpenSqlitePrefsReadOnly(const std::string& path, std::string* error);
 // Moves an SQLite file that is not what it should be, with its -wal, -shm
 // and -journal files, to the first free path.bad-N (N = 1, 2, ...), never
 // overwriting anything. Returns the new path, or "" with detail filled. The

@@ -22,6 +22,17 @@ std::optional<PrefType> ParsePrefType(std::string_view name) {
     return std::nullopt;
 }
 
+const char* SaveProblemName(SaveProblem problem) {
+    switch (problem) {
+    case SaveProblem::None: return "saved";
+    case SaveProblem::ReadOnly: return "read-only";
+    case SaveProblem::DiskFull: return "disk full";
+    case SaveProblem::Locked: return "locked by another program";
+    case SaveProblem::Failed: return "write error";
+    }
+    return "?";
+}
+
 namespace prefs_internal {
 
 PrefType TypeOf(const PrefValue& value) {
@@ -115,6 +126,20 @@ std::vector<PrefEntry> PrefsMap::Entries() const {
 
 void PrefsMap::LoadValue(std::string key, PrefValue value) {
     values_.insert_or_assign(std::move(key), std::move(value));
+}
+
+SaveState PrefsMap::GetSaveState() const {
+    SaveState state = save_state_;
+    state.unsaved = !pending_.empty();
+    return state;
+}
+
+void PrefsMap::NoteSaved() { save_state_ = SaveState{}; }
+
+void PrefsMap::NoteSaveFailed(SaveProblem problem, std::string detail) {
+    save_state_.problem = problem;
+    save_state_.detail = std::move(detail);
+    ++save_state_.failures;
 }
 
 void PrefsMap::LogError(const std::string& line) const {

@@ -28,6 +28,7 @@ public:
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
     std::vector<PrefEntry> Entries() const override;
+    SaveState GetSaveState() const override;
 
 protected:
     using KeySet = std::set<std::string, std::less<>>;
@@ -40,12 +41,17 @@ protected:
     const KeySet& Pending() const { return pending_; }
     void ClearPending() { pending_.clear(); }
     void LogError(const std::string& line) const;
+    // What a store's Save reports: NoteSaved after a save that went to disk
+    // (or had nothing to write), NoteSaveFailed after one that did not.
+    void NoteSaved();
+    void NoteSaveFailed(SaveProblem problem, std::string detail);
 
 private:
     void Put(std::string_view key, PrefValue value);
 
     std::map<std::string, PrefValue, std::less<>> values_;
     KeySet pending_;
+    SaveState save_state_;
     PrefsErrorSink log_error_;
 };
 

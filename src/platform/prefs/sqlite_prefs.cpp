@@ -111,6 +111,7 @@ enum class Verdict {
 struct Inspection {
     Verdict verdict = Verdict::Failed;
     std::string detail;
+    int rc = SQLITE_OK; // SQLite's code when it failed
     std::vector<std::pair<std::string, PrefValue>> rows;
 };
 
@@ -127,8 +128,33 @@ Inspection Judged(Verdict verdict, std::string detail) {
 Inspection FromSqliteError(sqlite3* db, int rc, const char* doing) {
     const int primary = rc & 0xff;
     const bool damage = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    return Judged(damage ? Verdict::Bad : Verdict::Failed,
-                  std::string(doing) + ": " + sqlite3_errmsg(db));
+    Inspection result = Judged(damage ? Verdict::Bad : Verdict::Failed,
+                               std::string(doing) + ": " + sqlite3_errmsg(db));
+    result.rc = rc;
+    return result;
+}
+
+SaveProblem ProblemOf(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH: return SaveProblem::ReadOnly;
+    case SQLITE_FULL: return SaveProblem::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return SaveProblem::Locked;
+    default: return SaveProblem::Failed;
+    }
+}
+
+// What a failed open or save says in plain words before SQLite's own.
+std::string Plainly(int rc, const std::string& detail) {
+    switch (ProblemOf(rc)) {
+    case SaveProblem::DiskFull: return "the disk is full (" + detail + ")";
+    case SaveProblem::ReadOnly: return "it may not be written (" + detail + ")";
+    case SaveProblem::Locked: return "another program holds it locked (" + detail + ")";
+    default: return detail;
+    }
 }
 
 int QueryInt(sqlite3* db, const char* sql, int64_t* value) {
@@ -462,20 +488,72 @@ std::string MoveAside(const std::string& path, std::string* detail) {
     return "";
 }
 
+// A path as a file: URI, with what URIs reserve percent-escaped.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '?' || c == '#' || c == '%' || u < 0x20 || u >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", u);
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Opens name with flags and inspects it in a read transaction. Returns the
+// open's error code, or SQLITE_OK with *inspection filled.
+int OpenAndInspect(const std::string& name, int flags, DbPtr* db, Inspection* inspection) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    db->reset(raw);
+    if (rc != SQLITE_OK) {
+        return raw ? sqlite3_extended_errcode(raw) : rc;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Until the file is known to be ours, closing must not checkpoint a -wal into it.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+    *inspection = InspectFile(raw, false);
+    return SQLITE_OK;
+}
+
+class SqlitePrefs;
+
+struct Opened {
+    std::unique_ptr<SqlitePrefs> store;
+    Verdict verdict = Verdict::Failed; // Bad or Failed when there is no store
+    std::string detail;
+    int rc = SQLITE_OK;
+};
+
+Opened TryOpen(const std::string& path, const PrefsErrorSink& log_error, bool read_only);
+
 class SqlitePrefs final : public prefs_internal::PrefsMap {
 public:
+    // db is null for a read-only store whose file does not exist yet.
     SqlitePrefs(std::string path, PrefsErrorSink log_error, DbPtr db, StmtPtr upsert,
-                std::vector<std::pair<std::string, PrefValue>> rows)
+                std::vector<std::pair<std::string, PrefValue>> rows, bool read_only)
         : PrefsMap(std::move(log_error)), path_(std::move(path)), db_(std::move(db)),
-          upsert_(std::move(upsert)) {
+          upsert_(std::move(upsert)), read_only_(read_only) {
         for (auto& [key, value] : rows) {
             LoadValue(std::move(key), std::move(value));
         }
     }
 
+    // A store opened read-only because it could not be written; saves try to
+    // reopen it for writing (the player may have freed the folder).
+    void MarkWritableLater() { reopen_for_write_ = true; }
+
     bool Save() override {
         if (Pending().empty()) {
             return true;
+        }
+        if (read_only_ && !ReopenForWrite()) {
+            return false;
         }
         sqlite3* db = db_.get();
         int rc = Exec(db, "BEGIN IMMEDIATE");
@@ -486,20 +564,43 @@ public:
             rc = Exec(db, "COMMIT");
         }
         if (rc != SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(db);
             const std::string why = sqlite3_errmsg(db);
             if (!sqlite3_get_autocommit(db)) {
                 Exec(db, "ROLLBACK");
             }
-            LogError("prefs: saving " + path_ + " failed: " + why);
+            LogError("prefs: saving " + path_ + " failed: " + Plainly(code, why));
+            NoteSaveFailed(ProblemOf(code), why);
             return false;
         }
         ClearPending();
+        NoteSaved();
         return true;
     }
 
     const std::string& Path() const override { return path_; }
 
 private:
+    bool ReopenForWrite() {
+        std::string why = "opened read-only";
+        int code = SQLITE_READONLY;
+        if (reopen_for_write_) {
+            Opened opened = TryOpen(path_, nullptr, false);
+            if (opened.store) {
+                db_ = std::move(opened.store->db_);
+                upsert_ = std::move(opened.store->upsert_);
+                read_only_ = false;
+                return true;
+            }
+            why = opened.detail;
+            code = opened.rc != SQLITE_OK ? opened.rc : SQLITE_READONLY;
+        }
+        LogError("prefs: saving " + path_ + " failed: " + Plainly(code, why));
+        NoteSaveFailed(
+            ProblemOf(code) == SaveProblem::Failed ? SaveProblem::ReadOnly : ProblemOf(code), why);
+        return false;
+    }
+
     int WriteKey(const std::string& key) {
         sqlite3_stmt* stmt = upsert_.get();
         const PrefValue* value = Find(key);
@@ -532,68 +633,89 @@ private:
     std::string path_;
     DbPtr db_; // declared before upsert_ so the statement is finalized first
     StmtPtr upsert_;
+    bool read_only_ = false;
+    bool reopen_for_write_ = false;
 };
 
-struct Opened {
-    std::unique_ptr<SqlitePrefs> store;
-    Verdict verdict = Verdict::Failed; // Bad or Failed when there is no store
-    std::string detail;
-};
-
-Opened Refused(Verdict verdict, std::string detail) {
+Opened Refused(Verdict verdict, std::string detail, int rc = SQLITE_OK) {
     Opened opened;
     opened.verdict = verdict;
     opened.detail = std::move(detail);
+    opened.rc = rc;
     return opened;
 }
 
-Opened TryOpen(const std::string& path, const PrefsErrorSink& log_error) {
+Opened TryOpen(const std::string& path, const PrefsErrorSink& log_error, bool read_only) {
     std::string detail;
-    switch (CheckHeader(path, &detail)) {
+    const Header header = CheckHeader(path, &detail);
+    switch (header) {
     case Header::NotSqlite: return Refused(Verdict::Bad, detail);
     case Header::Error: return Refused(Verdict::Failed, detail);
     case Header::Absent:
     case Header::Empty:
     case Header::Sqlite: break;
     }
-
-    sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    DbPtr db(raw);
-    if (rc != SQLITE_OK) {
-        return Refused(Verdict::Failed, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    if (read_only && header != Header::Sqlite) {
+        // nothing to read, and nothing may be made
+        Opened opened;
+        opened.verdict = Verdict::Valid;
+        opened.store =
+            std::make_unique<SqlitePrefs>(path, log_error, nullptr, nullptr,
+                                          std::vector<std::pair<std::string, PrefValue>>{}, true);
+        return opened;
     }
-    sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    // Until the file is known to be ours, closing must not checkpoint a -wal into it.
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
 
-    Inspection inspection = InspectFile(db.get(), false);
+    const int flags = read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    DbPtr db;
+    Inspection inspection;
+    if (int rc = OpenAndInspect(path, flags, &db, &inspection); rc != SQLITE_OK) {
+        return Refused(Verdict::Failed, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc), rc);
+    }
+    if (read_only && inspection.verdict == Verdict::Failed && !Exists(path + "-wal")) {
+        // A WAL file at rest in a folder we may not write: SQLite cannot make
+        // the -shm it reads through. With no -wal nobody is mid-write, and no
+        // one can start (the folder is closed to them too), so the file is
+        // read as it stands.
+        if (int rc = OpenAndInspect(FileUri(path) + "?immutable=1", flags | SQLITE_OPEN_URI, &db,
+                                    &inspection);
+            rc != SQLITE_OK) {
+            return Refused(Verdict::Failed, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc), rc);
+        }
+    }
     if (inspection.verdict == Verdict::Bad || inspection.verdict == Verdict::Failed) {
-        return Refused(inspection.verdict, inspection.detail);
+        return Refused(inspection.verdict, inspection.detail, inspection.rc);
+    }
+    if (read_only) {
+        Opened opened;
+        opened.verdict = Verdict::Valid;
+        opened.store = std::make_unique<SqlitePrefs>(path, log_error, std::move(db), nullptr,
+                                                     std::move(inspection.rows), true);
+        return opened;
     }
     // journal_mode answers with the mode in force; anything but "wal" means it did not take.
     StmtPtr stmt;
-    rc = Prepare(db.get(), "PRAGMA journal_mode = WAL", &stmt);
+    int rc = Prepare(db.get(), "PRAGMA journal_mode = WAL", &stmt);
     rc = rc == SQLITE_OK ? sqlite3_step(stmt.get()) : rc;
     if (rc != SQLITE_ROW) {
-        return Refused(Verdict::Failed, std::string("setting WAL: ") + sqlite3_errmsg(db.get()));
+        return Refused(Verdict::Failed, std::string("setting WAL: ") + sqlite3_errmsg(db.get()),
+                       sqlite3_extended_errcode(db.get()));
     }
     if (ColumnText(stmt.get(), 0) != "wal") {
         return Refused(Verdict::Failed,
-                       "the file stays in " + ColumnText(stmt.get(), 0) + " journal mode, not wal");
+                       "the file stays in " + ColumnText(stmt.get(), 0) + " journal mode, not wal",
+                       SQLITE_READONLY);
     }
     stmt.reset();
     rc = Exec(db.get(), "PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) {
         return Refused(Verdict::Failed,
-                       std::string("setting synchronous: ") + sqlite3_errmsg(db.get()));
+                       std::string("setting synchronous: ") + sqlite3_errmsg(db.get()),
+                       sqlite3_extended_errcode(db.get()));
     }
     if (inspection.verdict == Verdict::Fresh) {
         inspection = InspectFile(db.get(), true);
         if (inspection.verdict != Verdict::Valid) {
-            return Refused(inspection.verdict, inspection.detail);
+            return Refused(inspection.verdict, inspection.detail, inspection.rc);
         }
     }
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
@@ -602,25 +724,53 @@ Opened TryOpen(const std::string& path, const PrefsErrorSink& log_error) {
     rc = Prepare(db.get(), "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
                  &upsert);
     if (rc != SQLITE_OK) {
-        return Refused(Verdict::Failed, sqlite3_errmsg(db.get()));
+        return Refused(Verdict::Failed, sqlite3_errmsg(db.get()),
+                       sqlite3_extended_errcode(db.get()));
     }
     Opened opened;
     opened.verdict = Verdict::Valid;
     opened.store = std::make_unique<SqlitePrefs>(path, log_error, std::move(db), std::move(upsert),
-                                                 std::move(inspection.rows));
+                                                 std::move(inspection.rows), false);
     return opened;
+}
+
+// Whether path names a regular file or a free name in an existing folder (a
+// read-only one included), rather than a path that can never hold a store.
+bool InAFolder(const std::string& path) {
+    std::error_code ec;
+    const auto self = std::filesystem::status(path, ec).type();
+    if (self == std::filesystem::file_type::regular) {
+        return true;
+    }
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return self == std::filesystem::file_type::not_found &&
+           std::filesystem::is_directory(parent.empty() ? "." : parent, ec);
 }
 
 } // namespace
 
 std::unique_ptr<IEnginePrefs> OpenSqlitePrefs(const std::string& path, PrefsErrorSink log_error,
                                               std::string* error) {
-    Opened opened = TryOpen(path, log_error);
+    Opened opened = TryOpen(path, log_error, false);
     if (opened.store) {
         return std::move(opened.store);
     }
+    if (opened.verdict != Verdict::Bad && ProblemOf(opened.rc) == SaveProblem::ReadOnly &&
+        InAFolder(path)) {
+        // Play on with what the file holds; saves say they fail until it may be written.
+        Opened reading = TryOpen(path, log_error, true);
+        if (reading.store) {
+            reading.store->MarkWritableLater();
+            if (log_error) {
+                log_error("prefs: " + path + " may not be written (" + opened.detail +
+                          "); read it, and progress will not be saved while that lasts");
+            }
+            return std::move(reading.store);
+        }
+    }
     if (opened.verdict != Verdict::Bad) {
-        SetError(error, "cannot open preferences " + path + ": " + opened.detail);
+        SetError(error,
+                 "cannot open preferences " + path + ": " + Plainly(opened.rc, opened.detail));
         return nullptr;
     }
     std::string move_detail;
@@ -634,11 +784,24 @@ std::unique_ptr<IEnginePrefs> OpenSqlitePrefs(const std::string& path, PrefsErro
         log_error("prefs: " + path + " is not a valid preferences store (" + opened.detail +
                   "); moved it to " + moved_to + " and started an empty store");
     }
-    Opened fresh = TryOpen(path, log_error);
+    Opened fresh = TryOpen(path, log_error, false);
     if (fresh.store) {
         return std::move(fresh.store);
     }
-    SetError(error, "cannot create preferences " + path + ": " + fresh.detail);
+    SetError(error, "cannot create preferences " + path + ": " + Plainly(fresh.rc, fresh.detail));
+    return nullptr;
+}
+
+std::unique_ptr<IEnginePrefs> OpenSqlitePrefsReadOnly(const std::string& path, std::string* error) {
+    Opened opened = TryOpen(path, nullptr, true);
+    if (opened.store) {
+        return std::move(opened.store);
+    }
+    if (opened.verdict == Verdict::Bad) {
+        SetError(error, "preferences " + path + " are not a valid store (" + opened.detail + ")");
+    } else {
+        SetError(error, "cannot read preferences " + path + ": " + opened.detail);
+    }
     return nullptr;
 }
 

@@ -14,11 +14,11 @@
 namespace mv {
 
 class IOverlayDrawer {
- public:
-  virtual ~IOverlayDrawer() = default;
-  // Draws into the bound target of `width_px` x `height_px` pixels. Must not
-  // leave GL state other than what it found (program, buffers, textures).
-  virtual void DrawOverlay(int width_px, int height_px) = 0;
+public:
+    virtual ~IOverlayDrawer() = default;
+    // Draws into the bound target of `width_px` x `height_px` pixels. Must not
+    // leave GL state other than what it found (program, buffers, textures).
+    virtual void DrawOverlay(int width_px, int height_px) = 0;
 };
 
 // Adds a drawer; a drawer already added is moved to the new order.
@@ -28,4 +28,4 @@ void RemoveOverlayDrawer(IOverlayDrawer* drawer);
 // Calls every drawer in order. The renderer's frame end calls this.
 void DrawOverlays(int width_px, int height_px);
 
-}  // namespace mv
+} // namespace mv

@@ -52,7 +52,7 @@ public:
         SDL_GameController* pad = Controller();
         const Rumble r = RumbleOf(type);
         if (pad == nullptr || SDL_GameControllerRumble(pad, r.low, r.high, r.ms) != 0) {
-            Log(std::string("haptic pulse ") + HapticTypeName(type));
+            LogVerbose(std::string("haptic pulse ") + HapticTypeName(type));
         }
     }
     void SetEnabled(bool enabled) override { enabled_ = enabled; }

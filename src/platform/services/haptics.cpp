@@ -28,7 +28,7 @@ class LoggedHaptics final : public IHaptics {
 public:
     void Pulse(HapticType type) override {
         if (enabled_) {
-            Log(std::string("haptic pulse ") + HapticTypeName(type));
+            LogVerbose(std::string("haptic pulse ") + HapticTypeName(type));
         }
     }
     void SetEnabled(bool enabled) override { enabled_ = enabled; }

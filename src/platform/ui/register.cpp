@@ -2,6 +2,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/toast.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
@@ -56,6 +57,7 @@ void RegisterUiClasses(ComponentRegistry& registry) {
     registry.Register<TweenRotation>("TweenRotation");
     registry.Register<TweenColor>("TweenColor");
     registry.Register<TweenAlpha>("TweenAlpha");
+    registry.Register<Toast>("Toast");
 }
 
 void AddUiTraceBlock(ComponentRegistry& registry) { registry.AddTraceSource("ui", &WriteTrace); }

@@ -15,7 +15,7 @@ class GameObject;
 class UiSystem;
 
 // Registers UiRoot, Widget, Label, Sprite, ProgressBar, Button, Toggle,
-// Slider, PopupList and the tweens. Called once per world, before the game's
+// Slider, PopupList, the tweens and Toast. Called once per world, before the game's
 // classes and before any content is loaded.
 void RegisterUiClasses(ComponentRegistry& registry);
 

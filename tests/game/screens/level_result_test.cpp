@@ -12,6 +12,7 @@ public:
     bool ready = true; // false: no ad ready, the request fails at once
     void ShowRewardedAd(enum_RewardedWatchLocation location) override {
         requests.push_back(location);
+        en_RewardedWatchLocation = location;
         en_RewardedState = ready ? REWARD_WAIT : REWARD_FAILURE;
     }
 };

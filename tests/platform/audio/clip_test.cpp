@@ -1,5 +1,8 @@
 #include "platform/audio/clip.h"
+#include "platform/audio/measure.h"
 #include "platform/audio/wav.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,24 @@ TEST_F(ClipDirTest, ABadFileStopsTheLoadNamingIt) {
         EXPECT_NE(s.message().find(c.says), std::string::npos) << s.message();
         EXPECT_EQ(clips.Count(), 0u) << "nothing is kept";
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MeasureTest, ASeamJumpTellsAWholeLoopFromACutOne) {
+    auto sine = [](double periods, size_t n) {
+        std::vector<int16_t> s(n);
+        for (size_t i = 0; i < n; ++i) {
+            s[i] = static_cast<int16_t>(12000.0 *
+                                        std::sin(2.0 * 3.14159265358979 * periods *
+                                                 static_cast<double>(i) / static_cast<double>(n)));
+        }
+        return s;
+    };
+    EXPECT_LE(mv::audio_measure::SeamJump(sine(50.0, 22050), 1), 1.05);
+    EXPECT_GT(mv::audio_measure::SeamJump(sine(50.25, 22050), 1), 10.0);
 }
 
 } // namespace

@@ -330,14 +330,18 @@ TEST_F(PrefsCommandTest, StoreThatCannotBeOpenedFailsWithOneLine) {
     }
 }
 
-TEST_F(PrefsCommandTest, BadStoreIsReportedAndDumpsEmpty) {
+// dump only reads: a bad store is reported and left where it is (the game
+// moves it aside when it next starts).
+TEST_F(PrefsCommandTest, BadStoreIsReportedAndLeftAsItIs) {
     WriteBytes(PrefsFilePath(dir_.Path()), "garbage");
     const Result result = RunIn("dump", {});
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("is not a valid preferences store"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("are not a valid store (not an SQLite database)"), std::string::npos)
+        << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_EQ(ReadBytes(PrefsFilePath(dir_.Path()) + ".bad-1"), "garbage");
+    EXPECT_EQ(ReadBytes(PrefsFilePath(dir_.Path())), "garbage");
+    EXPECT_FALSE(std::filesystem::exists(PrefsFilePath(dir_.Path()) + ".bad-1"));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "platform/core/class_info.h"
+#include "platform/core/handle.h"
 #include "platform/core/input.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
@@ -167,6 +168,10 @@ public:
     }
     // Every live object, in creation order (tests and the trace).
     size_t ObjectCount() const;
+    // By identity (GameObject::Id, Component::Id): what handles resolve
+    // through. Null once removed, and for 0.
+    GameObject* ObjectById(uint64_t id) const;
+    Component* ComponentById(uint64_t id) const;
 
     // Adds a component by registered class (content loading). Null when the
     // class is not registered.
@@ -294,6 +299,9 @@ private:
     bool in_physics_step_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // every object and component not yet removed, by identity
+    std::unordered_map<uint64_t, GameObject*> object_ids_;
+    std::unordered_map<uint64_t, Component*> component_ids_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_; // creation order; dead ones leave at frame end
     std::vector<Component*> start_queue_;

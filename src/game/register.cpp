@@ -127,4 +127,5 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddTraceSource("Stake", &Stake::Trace);
     registry.AddTraceSource("GameBarManager", &GameBarManager::Trace);
     registry.AddTraceSource("Pnl_LevelComplite", &Pnl_LevelComplite::Trace);
+    registry.AddTraceSource("sound", &SoundManager::Trace);
 }

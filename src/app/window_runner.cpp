@@ -119,7 +119,10 @@ std::optional<int> RunWindowLoop(const RunOptions& options, GameHost& host, RunF
         if (trace.IsOpen()) {
             trace.WriteFrame(world);
         }
-        renderer->DrawFrame(world, window->Width(), window->Height());
+        if (!window->Offscreen()) {
+            // offscreen nobody watches: only the frames a screenshot takes are drawn
+            renderer->DrawFrame(world, window->Width(), window->Height());
+        }
         for (const std::string& file : shots) {
             if (Status s = renderer->Screenshot(world, window->Width(), window->Height(),
                                                 options.screenshot_scale, file);
@@ -129,7 +132,9 @@ std::optional<int> RunWindowLoop(const RunOptions& options, GameHost& host, RunF
                 out << "marrowvale: screenshot " << file << "\n";
             }
         }
-        window->Present();
+        if (!window->Offscreen()) {
+            window->Present();
+        }
         run_time += static_cast<double>(frame_time);
         if (world.QuitRequested()) {
             break;

@@ -81,7 +81,11 @@ protected:
         ASSERT_TRUE(prefs->Save());
     }
     void Consent(bool yes) const {
-        SetPrefs([yes](IPrefs& p) { p.SetInt(::analytics::kConsentKey, yes ? 1 : 0); });
+        // the first start's consent panel answered: statistics as asked, no personalised ads
+        SetPrefs([yes](IPrefs& p) {
+            p.SetInt(::analytics::kConsentKey, yes ? 1 : 0);
+            p.SetInt("Marrowvale_2_AdsConsent", 0);
+        });
     }
     // What the next start would send: the queue on disk flushed through the
     // same settings.

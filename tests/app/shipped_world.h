@@ -26,7 +26,14 @@ private:
                 errors.push_back(line.text);
             }
         };
-        return host.Start(options);
+        Status s = host.Start(options);
+        // a player who answered the first start's consent questions (no to
+        // both), so taps meet the game rather than the consent panel
+        if (s.ok() && host.GetWorld().Prefs() != nullptr) {
+            host.GetWorld().Prefs()->SetInt("Marrowvale_2_AdsConsent", 0);
+            host.GetWorld().Prefs()->SetInt("Marrowvale_2_AnalyticsConsent", 0);
+        }
+        return s;
     }
 };
 

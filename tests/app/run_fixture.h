@@ -34,6 +34,8 @@ public: // table-driven set-up steps reach in
         options.content_dir = (dir / "content").string();
         options.data_dir = (dir / "data").string();
         options.trace = (dir / "trace.jsonl").string();
+        // the same panels whatever the machine's locale
+        options.language = "EN";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

@@ -21,6 +21,7 @@ private:
     Status Start() {
         HostOptions options;
         options.first_scene = -1;
+        options.language = "EN"; // whatever the machine's locale
         options.log_sink = [this](const LogLine& line) {
             if (line.level == LogLevel::Error) {
                 errors.push_back(line.text);

@@ -8,12 +8,14 @@
 //
 //   panel_screenshots OUT_DIR [WxH ...]
 //
-// Files: OUT_DIR/<lang>_<panel>_<W>x<H>.png for the panels start, hud, kill,
-// complete and failed, and languages_complete_<W>x<H>.png, the level-complete
-// panel of every language but English side by side at half size.
+// Files: OUT_DIR/<lang>_<panel>_<W>x<H>.png for the panels start, options,
+// shop, daily, chest, rate_us, no_wifi, hud, kill, complete and failed, and
+// languages_complete_<W>x<H>.png, the level-complete panel of every language but English side by
+// side at half size.
 #include "app/host.h"
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
+#include "game/screens/consent_prompt.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_gl.h"
@@ -75,6 +77,35 @@ public:
             frames(1);
             if (pass == 0 && !shot("start")) {
                 return false;
+            }
+            if (pass == 0) {
+                // the panels between the levels, each opened as the game opens it
+                GameBarManager& panels = *GameBarManager::instance;
+                // the first start's questions answered, so they cover nothing
+                if (auto* consent = world.FindComponent<Pnl_ConsentPrompt>()) {
+                    consent->Continue();
+                }
+                GameParameter::instace->i_Key = 3;
+                const std::pair<const char*, void (GameBarManager::*)()> between[] = {
+                    {"options", &GameBarManager::SetOptions},
+                    {"shop", &GameBarManager::SetShop},
+                    {"daily", &GameBarManager::SetDaylyBonus},
+                    {"chest", &GameBarManager::SetChestRoom},
+                    {"rate_us", &GameBarManager::SetRateUs},
+                    {"no_wifi", &GameBarManager::SetNoWiFi}};
+                for (const auto& [name, open] : between) {
+                    (panels.*open)();
+                    frames(2);
+                    if (!shot(name)) {
+                        return false;
+                    }
+                    panels.CloseOptions();
+                    panels.CloseShop();
+                }
+                panels.ReopenLastPanel();
+                panels.SetMainMenu();
+                GameParameter::instace->i_Key = 0;
+                frames(2);
             }
             // a finger on the tap surface starts the level
             const Vec2 centre{static_cast<float>(size.width) * 0.5f,

@@ -1,10 +1,11 @@
 #include "game/register.h"
 
 #include "game/ads/ads_feature.h"
+#include "game/ads/ads_handler.h"
+#include "game/analytics/analytics.h"
 #include "game/analytics/analytics_handler.h"
 #include "game/analytics/check_wifi.h"
 #include "game/analytics/consent.h"
-#include "game/ads/ads_handler.h"
 #include "game/audio/level_music.h"
 #include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
@@ -12,12 +13,12 @@
 #include "game/enemies/npc_parts.h"
 #include "game/enemies/ragdoll.h"
 #include "game/flow/catalogue.h"
-#include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/flow/preloader.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/player/player_navmesh.h"
 #include "game/player/stake.h"
-#include "game/player/touch_controls.h"
 #include "game/player/waypoint.h"
 #include "game/profile/profile.h"
 #include "game/props/destroyable.h"
@@ -29,9 +30,18 @@
 #include "game/screens/hud_notices.h"
 #include "game/screens/level_result.h"
 #include "game/screens/reward_exchange.h"
+#include "game/screens/touch_controls.h"
 #include "platform/core/class_info.h"
 
 void RegisterGameClasses(mv::ComponentRegistry& registry) {
+    // the level session's hooks: each answers through its class's instance,
+    // so none outlives what it reaches
+    level::Hooks& hooks = level::Registered();
+    LevelHandler::RegisterLevelHooks(hooks);
+    Player_NavMesh::RegisterLevelHooks(hooks);
+    Stake::RegisterLevelHooks(hooks);
+    GameBarManager::RegisterLevelHooks(hooks);
+    hooks.board_reported = [] { analytics::ReportPinToTarget(); };
     // Each subsystem adds its families here as it lands.
     registry.AddStaticReset(&ProFile::ResetStatics);
 

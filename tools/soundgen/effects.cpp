@@ -485,7 +485,8 @@ std::vector<Effect> Effects() {
     }
     // the boss: the same breath, an octave down, longer
     for (int i = 1; i <= 2; ++i) {
-        add("boss_roar_0" + std::to_string(i), [](Rng& r) { return Roar(r, r.Range(1.8, 2.4), 48); });
+        add("boss_roar_0" + std::to_string(i),
+            [](Rng& r) { return Roar(r, r.Range(1.8, 2.4), 48); });
     }
     add("horror_laugh_01", [](Rng& r) { return Laugh(r, 150); });
     add("horror_laugh_02", [](Rng& r) { return Laugh(r, 105); });

@@ -38,7 +38,7 @@
 //                         while the second service is ready
 #pragma once
 
-#include "game/ads/ads_handler.h"
+#include "game/analytics/ad_kinds.h"
 #include "game/screens/reward_exchange.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/class_info.h"

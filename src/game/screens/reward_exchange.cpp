@@ -1,6 +1,6 @@
 #include "game/screens/reward_exchange.h"
 
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/screens/game_bar_manager.h"
 
 RewardedAdFront* RewardedAdFront::instace = nullptr;

@@ -3,7 +3,7 @@
 // display failures, the player closing early or tapping the ad.
 #include "../game_fixture.h"
 #include "game/ads/ads_handler.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/screens/reward_exchange.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/ads_settings.h"

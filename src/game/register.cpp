@@ -1,5 +1,6 @@
 #include "game/register.h"
 
+#include "game/ads/ads_consent.h"
 #include "game/ads/ads_feature.h"
 #include "game/ads/ads_handler.h"
 #include "game/analytics/analytics.h"
@@ -24,12 +25,13 @@
 #include "game/props/destroyable.h"
 #include "game/props/interaction.h"
 #include "game/props/light_flicker.h"
+#include "game/rewarded/reward_exchange.h"
+#include "game/screens/consent_prompt.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
 #include "game/screens/hud_counters.h"
 #include "game/screens/hud_notices.h"
 #include "game/screens/level_result.h"
-#include "game/screens/reward_exchange.h"
 #include "game/screens/touch_controls.h"
 #include "platform/core/class_info.h"
 
@@ -86,6 +88,8 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // advertising: the ad front
     registry.Register<AdsHandler>("AdsHandler");
+    registry.Register<Pnl_AdsConsent>("Pnl_AdsConsent");
+    registry.Register<Pnl_ConsentPrompt>("Pnl_ConsentPrompt");
     // the second ad layer: built, placed in no shipped scene
     registry.Register<AdsFeature>("AdsFeature");
     registry.Register<InterstitialLogic>("InterstitialLogic");

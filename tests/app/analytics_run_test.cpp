@@ -2,11 +2,12 @@
 // sends, what consent keeps back, what faults cost (one line, the game plays
 // on, the profile stays), a kill in the middle of an upload, and the reward
 // buttons asking the real connectivity check.
+#include "app/analytics_command.h"
 #include "app/host.h"
 #include "game/analytics/consent.h"
 #include "game/flow/level_handler.h"
+#include "game/rewarded/reward_exchange.h"
 #include "game/screens/game_bar_manager.h"
-#include "game/screens/reward_exchange.h"
 #include "platform/analytics/analytics_system.h"
 #include "platform/net/connectivity.h"
 #include "platform/prefs/prefs.h"
@@ -80,7 +81,11 @@ protected:
         ASSERT_TRUE(prefs->Save());
     }
     void Consent(bool yes) const {
-        SetPrefs([yes](IPrefs& p) { p.SetInt(::analytics::kConsentKey, yes ? 1 : 0); });
+        // the first start's consent panel answered: statistics as asked, no personalised ads
+        SetPrefs([yes](IPrefs& p) {
+            p.SetInt(::analytics::kConsentKey, yes ? 1 : 0);
+            p.SetInt("Marrowvale_2_AdsConsent", 0);
+        });
     }
     // What the next start would send: the queue on disk flushed through the
     // same settings.
@@ -324,6 +329,38 @@ TEST_F(AnalyticsRunTest, AKillInTheMiddleOfAnUploadLosesNoCommittedEvent) {
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order[0], "first_start");
     EXPECT_EQ(QueuedOnDisk(), 0);
+}
+
+TEST_F(AnalyticsRunTest, WithNoEndpointTheReportsStayOnTheDeviceAndTheDumpShowsThem) {
+    Consent(true);
+    options.seconds = 3.0;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    std::ostringstream dump;
+    std::ostringstream dump_err;
+    ASSERT_EQ(RunAnalyticsCommand({"dump", "--data-dir", Data().string()}, dump, dump_err), 0)
+        << dump_err.str();
+    std::vector<Json> lines;
+    std::istringstream in(dump.str());
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(Json::parse(line));
+    }
+    ASSERT_GE(lines.size(), 2U) << dump.str();
+    EXPECT_EQ(lines[0]["queued"].get<size_t>(), lines.size() - 1);
+    EXPECT_EQ(lines[0]["dropped"], 0);
+    // the app's activation may come before or after, as the queue opens
+    int first_starts = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i]["name"] == "first_start") {
+            ++first_starts;
+            EXPECT_EQ(lines[i]["service"], "primary");
+            EXPECT_EQ(lines[i]["params"], Json::object());
+        }
+    }
+    EXPECT_EQ(first_starts, 1);
+
+    std::ostringstream bad;
+    EXPECT_EQ(RunAnalyticsCommand({"dump", "--verbose"}, dump, bad), 2);
+    EXPECT_NE(bad.str().find("usage"), std::string::npos);
 }
 
 // A stand-in network that reports no connection.

@@ -5,6 +5,9 @@
 // en_RewardedState, which they poll each frame (an outcome never calls back
 // into a panel).
 //
+// Nothing starts until the player has answered the consent question (the
+// answer, personalised or not, goes to the SDK; house ads show either way).
+//
 // What a player can trust:
 //  - a reward is granted only when the rewarded ad was watched to its end
 //    (the SDK's reward event for the rewarded unit), at most once per request;
@@ -19,7 +22,7 @@
 #pragma once
 
 #include "game/analytics/ad_kinds.h"
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/ads_settings.h"
 #include "platform/core/class_info.h"
@@ -84,6 +87,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void StartSdk();
     void OnSdkEvent(const mv::AdEvent& e);
     void OnInitialized();
     void OnInterstitialEvent(const mv::AdEvent& e);
@@ -94,6 +98,7 @@ private:
     void PostponeInterstitial();
 
     uint64_t listener_ = 0;
+    bool waiting_for_consent_ = false;
     // Paced requests since start. The design keeps this counter in the
     // settings asset; ours is shared, read-only content, so the handler
     // counts for itself.

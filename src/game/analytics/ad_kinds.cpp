@@ -1,6 +1,6 @@
 #include "game/analytics/ad_kinds.h"
 
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 
 const char* AdsResultName(enum_AdsResults result) {
     switch (result) {

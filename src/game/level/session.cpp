@@ -65,6 +65,7 @@ int32_t BoardPinned() { return ProFile::str_PlayerData.iItem_PinToTarget += 1; }
 void ReportBoardPinned() { Call(g_hooks.board_reported); }
 void LaunchSpider() { Call(g_hooks.spider); }
 void FlickerFlashlight() { Call(g_hooks.flicker); }
+void ShowNoConnection() { Call(g_hooks.no_connection); }
 void PinStake(mv::GameObject* stake) {
     if (stake != nullptr) {
         Call(g_hooks.pin_stake, stake);

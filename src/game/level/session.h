@@ -12,7 +12,7 @@
 //                             next_level, restart_level, skip_level, win_result,
 //                             take_level_name
 //   the player (Player_NavMesh) player, player_down, monster_left, flicker
-//   the panels (GameBarManager) kill_notice, spider, gui_camera
+//   the panels (GameBarManager) kill_notice, spider, no_connection, gui_camera
 //   the stakes (Stake)        pin_stake
 //   analytics (register.cpp)  board_reported
 #pragma once
@@ -63,6 +63,8 @@ void ReportBoardPinned();
 // A horror sting's extras: the spider crosses the screen, the flashlight flickers.
 void LaunchSpider();
 void FlickerFlashlight();
+// A reward button found no network: the no-connection overlay.
+void ShowNoConnection();
 // The stake object hit a live monster and stays stuck in it.
 void PinStake(mv::GameObject* stake);
 
@@ -115,6 +117,7 @@ struct Hooks {
     std::function<void()> flicker;
     std::function<void(int32_t)> kill_notice;
     std::function<void()> spider;
+    std::function<void()> no_connection;
     std::function<mv::Camera*()> gui_camera;
     std::function<void(mv::GameObject*)> pin_stake;
     std::function<void()> board_reported;

@@ -22,6 +22,11 @@ void GameBarManager::RegisterLevelHooks(level::Hooks& hooks) {
             instance->SpiderLaunch();
         }
     };
+    hooks.no_connection = [] {
+        if (instance != nullptr) {
+            instance->SetNoWiFi();
+        }
+    };
     hooks.gui_camera = []() -> mv::Camera* {
         return instance != nullptr ? instance->m_GuiCamera : nullptr;
     };

@@ -218,6 +218,11 @@ public:
             language_(code);
         }
     }
+    // The player's language as the main loop found it before the first
+    // scene (--lang, else the system's locale), a two-letter code with a
+    // string table; "" when it found none. The game record takes it up.
+    void SetPlayerLanguage(std::string code) { player_language_ = std::move(code); }
+    const std::string& PlayerLanguage() const { return player_language_; }
 
     // ---- the main loop
     // Runs one frame of the given unscaled length in seconds (>= 0).
@@ -287,6 +292,7 @@ private:
     ScreenProjector projector_;
     std::unordered_map<std::type_index, void*> services_;
     LanguageSink language_;
+    std::string player_language_;
 
     double game_time_ = 0.0;
     double real_time_ = 0.0;

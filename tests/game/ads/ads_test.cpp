@@ -2,9 +2,10 @@
 // behaviours the ad settings can rehearse: fills, latency, load errors,
 // display failures, the player closing early or tapping the ad.
 #include "../game_fixture.h"
+#include "game/ads/ads_consent.h"
 #include "game/ads/ads_handler.h"
 #include "game/level/game_parameter.h"
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/ads_settings.h"
 
@@ -72,6 +73,7 @@ protected:
         }
     }
     AdsHandler* StartFront() {
+        store->SetInt(ads::kConsentKey, 0); // asked: no personalised ads
         game = Spawn<GameParameter>("GameParameter");
         AdsHandler* front =
             Spawn<AdsHandler>("AdsHandler", [this](AdsHandler& a) { a.AdsSettings = &settings; });

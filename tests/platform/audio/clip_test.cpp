@@ -140,3 +140,31 @@ TEST(MeasureTest, ASeamJumpTellsAWholeLoopFromACutOne) {
 }
 
 } // namespace
+
+#include "platform/audio/mix.h"
+
+namespace {
+
+TEST(MixSettingsTest, ABalanceFileReadsAndABadOneNamesFileAndPath) {
+    mv::MixSettings mix;
+    ASSERT_TRUE(mv::ParseMixSettings("audio.json", R"({"music": 0.4, "ui_click": "tick"})", &mix));
+    EXPECT_FLOAT_EQ(mix.music, 0.4f);
+    EXPECT_FLOAT_EQ(mix.effects, 1.0f);
+    EXPECT_EQ(mix.ui_click, "tick");
+    const struct {
+        const char* text;
+        const char* says;
+    } bad[] = {
+        {R"({"musik": 0.4})", "audio.json: /: unknown key \"musik\""},
+        {R"({"music": 1.5})", "audio.json: /music:"},
+        {R"({"ui_click": ""})", "audio.json: /ui_click:"},
+        {R"([1])", "audio.json: /: expected an object"},
+    };
+    for (const auto& b : bad) {
+        const mv::Status s = mv::ParseMixSettings("audio.json", b.text, &mix);
+        ASSERT_FALSE(s) << b.text;
+        EXPECT_NE(s.message().find(b.says), std::string::npos) << s.message();
+    }
+}
+
+} // namespace

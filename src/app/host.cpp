@@ -48,6 +48,9 @@ Status GameHost::Start(const HostOptions& options) {
     world.SetPrefs(prefs_.get());
     haptics_ = options.headless ? MakeLoggedHaptics() : MakeControllerHaptics();
     world.SetService<IHaptics>(haptics_.get());
+    shell_ =
+        options.headless ? MakeHeadlessShell(world.GetInput()) : MakeDesktopShell(world.GetInput());
+    world.SetService<IShell>(shell_.get());
     world.GetInput().SetScreenSize(options.width, options.height);
     world.GetInput().SetResolutions({ScreenResolution{options.width, options.height, 60}});
 

@@ -37,6 +37,8 @@ void GameParameter::Describe(mv::ClassBuilder<GameParameter>& c) {
         .Field("b_FreezeGameScreenInput", &GameParameter::b_FreezeGameScreenInput)
         .Field("b_UseHelpfuLevels", &GameParameter::b_UseHelpfuLevels)
         .Field("i_LastHelpfulLevel", &GameParameter::i_LastHelpfulLevel)
+        .Field("s_AllowedUrls", &GameParameter::s_AllowedUrls)
+        .Field("s_RateUsUrl", &GameParameter::s_RateUsUrl)
         .Enum("en_Language", &GameParameter::en_Language,
               {{"LANGUAGE_EN", LANGUAGE_EN},
                {"LANGUAGE_DE", LANGUAGE_DE},

@@ -40,6 +40,12 @@ void EarnCoins(int32_t coins) {
     }
 }
 
+void EarnKeys(int32_t keys) {
+    if (GameParameter* g = Record()) {
+        g->i_Key += keys;
+    }
+}
+
 void TaskComplete() {
     if (GameParameter* g = Record()) {
         g->bTaskComplite = true;

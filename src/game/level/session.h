@@ -44,6 +44,8 @@ namespace level {
 // Coins earned in this level (a skewered monster, a jackpot board), banked
 // into the wallet at the win. coins >= 0.
 void EarnCoins(int32_t coins);
+// Keys earned in this level (a developer tool's win). keys >= 0.
+void EarnKeys(int32_t keys);
 // The route is done: the level is won once the flow sees it.
 void TaskComplete();
 // The level is lost (a developer tool; monsters report PlayerDown).

@@ -121,6 +121,13 @@ void AudioSystem::Sync(AudioSource& s, const AudioClip* clip, float scale) {
 void AudioSystem::FrameEnd() { Update(static_cast<double>(world_.UnscaledDeltaTime())); }
 
 void AudioSystem::Update(double dt) {
+    Sync(dt);
+    if (device_) {
+        RenderFrame(dt);
+    }
+}
+
+void AudioSystem::Sync(double dt) {
     if (device_) {
         if (const Camera* cam = Camera::Main(world_)) {
             const Transform& t = cam->transform();
@@ -164,14 +171,13 @@ void AudioSystem::Update(double dt) {
         std::erase_if(shots, [](const AudioSource::Shot& shot) { return shot.time < 0.0; });
     }
     if (device_) {
-        RenderFrame(dt);
         device_->Pump();
         std::erase_if(ui_voices_, [this](int v) { return !device_->Playing(v); });
     }
 }
 
 void AudioSystem::RenderFrame(double dt) {
-    if (device_->Kind() != AudioDeviceKind::LOOPBACK) {
+    if (!device_ || device_->Kind() != AudioDeviceKind::LOOPBACK) {
         return;
     }
     render_debt_ += dt * AudioDevice::kLoopbackRate;

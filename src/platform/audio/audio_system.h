@@ -45,8 +45,14 @@ public:
     static AudioSystem* For(const World& world) { return world.Service<AudioSystem>(); }
 
     void FrameEnd() override;
-    // One frame of dt real seconds (FrameEnd calls it; benchmarks too).
+    // One frame of dt real seconds (FrameEnd calls it): Sync, then, on the
+    // loopback device, the frame's mix.
     void Update(double dt);
+    // The main thread's part of a frame: sources advanced and matched on the
+    // device, the listener placed, streams refilled (benchmarks time it).
+    void Sync(double dt);
+    // LOOPBACK only: mixes dt seconds (a real device mixes on its own thread).
+    void RenderFrame(double dt);
 
     // 0 to 1; every playing voice follows at once.
     void SetMasterVolume(float v);
@@ -81,7 +87,6 @@ private:
     VoiceParams ParamsOf(const AudioSource& s, float scale) const;
     void Sync(AudioSource& s, const AudioClip* clip, float scale);
     void ReportUnknown(const std::string& name);
-    void RenderFrame(double dt);
 
     World& world_;
     const ClipLibrary& clips_;

@@ -38,7 +38,7 @@
 //                         while the second service is ready
 #pragma once
 
-#include "game/analytics/ad_kinds.h"
+#include "game/ads/ads_handler.h"
 #include "game/rewarded/reward_exchange.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/class_info.h"

@@ -1,4 +1,4 @@
-#include "game/analytics/ad_kinds.h"
+#include "game/ads/ad_kinds.h"
 
 #include "game/rewarded/reward_exchange.h"
 

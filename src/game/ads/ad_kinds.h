@@ -1,6 +1,6 @@
-// What the game reports about an advertisement: its kind and how a showing
-// went. The ads front shows them and the analytics report them, so the names
-// live with the reports (the ads include the analytics, never the reverse).
+// What the game reports about an advertisement: its kind, how a showing went
+// and where it was asked for, by the names the reports use. The ads front
+// shows them and the analytics report them (the analytics include the ads).
 #pragma once
 
 #include <cstdint>

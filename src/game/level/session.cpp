@@ -46,6 +46,18 @@ void EarnKeys(int32_t keys) {
     }
 }
 
+void EarnLives(int32_t lives) {
+    if (GameParameter* g = Record()) {
+        g->i_Life += lives;
+    }
+}
+
+void PickUpCoins(int32_t coins) {
+    if (GameParameter* g = Record()) {
+        g->i_CurentCoin = SaturatingAdd(g->i_CurentCoin, coins);
+    }
+}
+
 void TaskComplete() {
     if (GameParameter* g = Record()) {
         g->bTaskComplite = true;

@@ -46,6 +46,10 @@ namespace level {
 void EarnCoins(int32_t coins);
 // Keys earned in this level (a developer tool's win). keys >= 0.
 void EarnKeys(int32_t keys);
+// Loot picked up: a life, or coins straight into the wallet (saved with the
+// next BankAndSaveWallet). >= 0.
+void EarnLives(int32_t lives);
+void PickUpCoins(int32_t coins);
 // The route is done: the level is won once the flow sees it.
 void TaskComplete();
 // The level is lost (a developer tool; monsters report PlayerDown).

@@ -9,7 +9,7 @@
 //   panel_screenshots OUT_DIR [WxH ...]
 //
 // Files: OUT_DIR/<lang>_<panel>_<W>x<H>.png for the panels start, hud, kill,
-// complete and failed, and languages_complete_<W>x<H>.png, the level-complete
+// complete, failed and options, and languages_complete_<W>x<H>.png, the level-complete
 // panel of every language but English side by side at half size.
 #include "app/host.h"
 #include "game/flow/game_parameter.h"
@@ -103,6 +103,15 @@ public:
                 g.b_GameLose = true;
                 frames(60 * 2 + 20);
                 if (!shot("failed")) {
+                    return false;
+                }
+                // the options over the fail panel, with the statistics toggle
+                if (GameObject* prompt = world.Find("Consent")) {
+                    prompt->SetActive(false); // the first start's questions, answered
+                }
+                GameBarManager::instance->SetOptions();
+                frames(30);
+                if (!shot("options")) {
                     return false;
                 }
             }

@@ -213,6 +213,12 @@ void Pnl_DayRewardAds::OnFrame() {
         if (auto* panel = gameObject().GetComponentInParent<Pnl_DailyBonus>()) {
             panel->SetDayRewardAds();
         }
+        return;
+    }
+    // the request went away without an outcome for it (the ad was left): stop waiting
+    if (const RewardedAdFront* front = RewardedAdFront::instace;
+        b_ReadyForWait && front != nullptr && front->en_RewardedState == REWARD_DISABLE) {
+        b_ReadyForWait = false;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/props/breakables.h"
 
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -18,6 +19,23 @@ constexpr float kFxRaise = 0.5f;           // loot effects appear this far above
 constexpr float kLootVolume = 0.2f;        // loot sounds are quiet
 constexpr float kFallAcceleration = 16.0f; // units per second squared
 } // namespace
+
+// ---- the tally
+
+int32_t PropsTally::broken = 0;
+int32_t PropsTally::exploded = 0;
+int32_t PropsTally::loot_taken = 0;
+int32_t PropsTally::zones_fired = 0;
+
+void PropsTally::ResetStatics() { broken = exploded = loot_taken = zones_fired = 0; }
+
+bool PropsTally::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
+    block.Set("broken", broken);
+    block.Set("exploded", exploded);
+    block.Set("loot_taken", loot_taken);
+    block.Set("zones_fired", zones_fired);
+    return true;
+}
 
 // ---- debris sets
 
@@ -124,12 +142,11 @@ void Loot::OnTriggerEnter(mv::Collider& other) {
     }
     if (b_TriggerOn) {
         b_TriggerOn = false;
-        if (GameParameter* g = GameParameter::instace) {
-            if (en_LootType == LOOT_BAT) {
-                g->i_Life += 1;
-            } else {
-                g->i_CurentCoin += 1;
-            }
+        ++PropsTally::loot_taken;
+        if (en_LootType == LOOT_BAT) {
+            level::EarnLives(1);
+        } else {
+            level::PickUpCoins(1);
         }
         sfx::PlayOneOf(en_LootSound, kLootVolume);
         MakeFx(m_HideFx);

@@ -5,7 +5,7 @@
 #include "game/analytics/analytics.h"
 #include "game/analytics/check_wifi.h"
 #include "game/analytics/consent.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "platform/net/connectivity.h"
 #include "platform/ui/controls.h"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# (float-cast-overflow too) into build-sanitize/, runs the whole test suite
+# under them, then the soak test: the bot plays the whole catalogue twenty
+# times in one process with flat memory. Any report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+jobs="${MV_JOBS:-$(nproc 2>/dev/null | awk '{print ($1 > 2) ? 2 : $1}')}"
+# -O1 keeps the reports' stacks honest; -g1 gives them lines at a tenth of the size
+cmake -S . -B build-sanitize -DMV_WERROR=ON -DMV_SANITIZE=address,undefined \
+  -DMV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
+cmake --build build-sanitize -j "$jobs"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE soak
+ctest --test-dir build-sanitize --output-on-failure -L soak

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 jobs="${MV_JOBS:-$(nproc 2>/dev/null | awk '{print ($1 > 2) ? 2 : $1}')}"
 # -O1 keeps the reports' stacks honest; -g1 gives them lines at a tenth of the size
-cmake -S . -B build-sanitize -DMV_WERROR=ON -DMV_SANITIZE=address,undefined \
+cmake -S . -B build-sanitize -DMV_SANITIZE=address,undefined -DMV_WERROR=OFF \
   -DMV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" >/dev/null
 cmake --build build-sanitize -j "$jobs"

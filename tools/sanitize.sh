@@ -2,7 +2,9 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
 # (float-cast-overflow too) into build-sanitize/, runs the whole test suite
 # under them, then the soak test: the bot plays the whole catalogue twenty
-# times in one process with flat memory. Any report fails the run.
+# times in one process with flat memory. A use after free, an overflow, a
+# leak or undefined behaviour fails the run. Slower than tools/test.sh; run it
+# before landing changes to object lifetimes (CI runs it every time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh

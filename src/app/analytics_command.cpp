@@ -30,7 +30,7 @@ int RunAnalyticsCommand(const std::vector<std::string>& args, std::ostream& out,
         }
     }
     std::string error;
-    const std::string dir = PrefsDirectory(data_dir, &error);
+    const std::string dir = PrefsDirectoryPath(data_dir, &error); // creates nothing
     if (dir.empty()) {
         err << "marrowvale analytics: " << error << "\n";
         return 1;

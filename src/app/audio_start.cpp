@@ -1,9 +1,8 @@
 #include "app/audio_start.h"
 
-namespace mv {
+#include "platform/audio/mix.h"
 
-// The clip the toolkit's buttons and toggles click with.
-constexpr const char* kUiClickClip = "ui_click";
+namespace mv {
 
 Status StartAudio(World& world, UiSystem& ui, const std::string& content_dir, AudioOutput output,
                   const std::string& record_path, AudioParts* parts) {
@@ -11,10 +10,18 @@ Status StartAudio(World& world, UiSystem& ui, const std::string& content_dir, Au
     if (Status s = parts->clips->LoadAll(); !s) {
         return s;
     }
+    MixSettings mix;
+    if (Status s = LoadMixSettings(content_dir + "/audio.json", "audio.json", &mix); !s) {
+        return s;
+    }
     std::unique_ptr<AudioDevice> device = AudioSystem::OpenOutput(output, &parts->note);
     parts->system = std::make_unique<AudioSystem>(world, *parts->clips, std::move(device));
     AudioSystem* audio = parts->system.get();
-    audio->SetUiClickClip(kUiClickClip);
+    audio->SetMasterVolume(mix.master);
+    audio->SetBusVolume(AudioBus::EFFECTS, mix.effects);
+    audio->SetBusVolume(AudioBus::MUSIC, mix.music);
+    audio->SetBusVolume(AudioBus::UI, mix.ui);
+    audio->SetUiClickClip(mix.ui_click);
     ui.SetClickSoundHook([audio](float volume) { audio->PlayUiClick(volume); });
     if (!record_path.empty()) {
         if (Status s = audio->StartRecording(record_path); !s) {

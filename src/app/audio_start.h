@@ -1,5 +1,6 @@
 // The game's sound at start-up: every clip under content/sounds/ loaded and
-// checked (a bad one stops start-up, naming the file), the output opened
+// checked (a bad one stops start-up, naming the file), the mixer's balance
+// from content/audio.json (a bad file stops start-up too), the output opened
 // (or none), and the widget toolkit's click routed to it. The host calls it
 // once, after the world and the widget toolkit exist and before the first
 // scene loads; the parts live as long as the host.

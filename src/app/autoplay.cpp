@@ -256,6 +256,12 @@ void Autoplay::Step(World& world) {
         Finish(Status::Error("autoplay: the level scene has no level catalogue"));
         return;
     }
+    // The first start's consent questions: a person answers them first (the
+    // bot keeps both answers at no).
+    if (world.Find("Consent/Card/Continue") != nullptr) {
+        ClickWidget(world, "Consent/Card/Continue");
+        return;
+    }
     // An advertisement over the game: a person waits for its close and taps it.
     if (const IAds* ads = Ads(); ads != nullptr && ads->FullScreenShowing()) {
         ClickWidget(world, "HouseAd/Close");

@@ -6,6 +6,7 @@
 #include "platform/ads/ads_settings.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/services/locale.h"
 #include "platform/ui/ui.h"
 
 #include <filesystem>
@@ -122,6 +123,11 @@ Status GameHost::Start(const HostOptions& options) {
             return Status::Error(where + s.message());
         }
     }
+    // The player's language: the command line's, else the first of the
+    // system's preferred ones that has a table, else English.
+    world.SetPlayerLanguage(!options.language.empty()
+                                ? options.language
+                                : PickLanguage(SystemLocales(), ui_->Strings().Languages(), "EN"));
     content_->Attach(world);
     PhysicsSettings physics_settings;
     if (Status s = LoadPhysicsSettings(content_dir + "/physics.json", "physics.json", world,

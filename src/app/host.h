@@ -39,6 +39,9 @@ struct HostOptions {
     // recordings); record_audio, a WAV file the loopback output is written to.
     AudioOutput audio = AudioOutput::SILENT;
     std::string record_audio;
+    // The player's language, a two-letter code (--lang); "" for the system's
+    // preferred one when a string table has it, else English.
+    std::string language;
     // Hears every log line from the world's creation on (start-up errors too).
     std::function<void(const LogLine&)> log_sink;
 };

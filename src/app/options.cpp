@@ -1,5 +1,8 @@
 #include "app/options.h"
 
+#include "game/flow/game_parameter.h"
+
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -24,7 +27,7 @@ const char* RunUsage() {
            "                  [--script FILE | --autoplay] [--trace FILE] [--record-audio FILE]\n"
            "                  [--fullscreen] [--vsync on|off] [--fps-cap N] [--gl desktop|es]\n"
            "                  [--screenshot-at SECONDS FILE] [--screenshot-scale N] [--version]\n"
-           "                  [--verbose]\n"
+           "                  [--verbose] [--lang EN|DE|ES|FR|IT|NL|PT]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
            "       marrowvale prefs set [--data-dir DIR] [--force] KEY int|float|text VALUE\n"
            "       marrowvale analytics dump [--data-dir DIR]\n";
@@ -76,7 +79,7 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
         static const char* const kValued[] = {
             "--fps",     "--frames", "--seconds",          "--seed",        "--data-dir",
             "--content", "--size",   "--script",           "--trace",       "--vsync",
-            "--fps-cap", "--gl",     "--screenshot-scale", "--record-audio"};
+            "--fps-cap", "--gl",     "--screenshot-scale", "--record-audio", "--lang"};
         bool valued = false;
         for (const char* v : kValued) {
             valued = valued || a == v;
@@ -132,6 +135,18 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             if (!ParseNumber(v, &o.screenshot_scale) || o.screenshot_scale < 1 ||
                 o.screenshot_scale > 4) {
                 return Bad(a, v, "a scale from 1 to 4");
+            }
+        } else if (a == "--lang") {
+            // one of the game's seven languages, by its two-letter code
+            for (int32_t l = LANGUAGE_EN; l <= LANGUAGE_PT && o.language.empty(); ++l) {
+                const std::string code = LanguageCode(l);
+                if (v.size() == 2 && std::toupper(static_cast<unsigned char>(v[0])) == code[0] &&
+                    std::toupper(static_cast<unsigned char>(v[1])) == code[1]) {
+                    o.language = code;
+                }
+            }
+            if (o.language.empty()) {
+                return Bad(a, v, "a language code: EN, DE, ES, FR, IT, NL or PT");
             }
         } else if (v.empty()) {
             return Status::Error(a + ": needs a value");

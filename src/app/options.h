@@ -27,6 +27,7 @@ struct RunOptions {
     bool autoplay = false;    // the bot plays every catalogue level, then the run ends
     bool help = false;
     bool verbose = false; // print the log's detail lines too (per contact, per pulse)
+    std::string language; // --lang: "EN" ... "PT"; "" for the system's language
     bool version = false;
     // The window (ignored by headless runs).
     bool fullscreen = false;

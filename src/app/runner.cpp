@@ -165,6 +165,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
                              : options.headless            ? AudioOutput::SILENT
                                                            : AudioOutput::SPEAKERS;
         host_options.record_audio = options.record_audio;
+        host_options.language = options.language;
         World* current = nullptr;
         host_options.log_sink = [&out, &err, &trace, &current,
                                  verbose = options.verbose](const LogLine& line) {

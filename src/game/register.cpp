@@ -1,9 +1,11 @@
 #include "game/register.h"
 
+#include "game/ads/ads_consent.h"
+#include "game/ads/ads_feature.h"
+#include "game/ads/ads_handler.h"
 #include "game/analytics/analytics_handler.h"
 #include "game/analytics/check_wifi.h"
 #include "game/analytics/consent.h"
-#include "game/ads/ads_handler.h"
 #include "game/audio/level_music.h"
 #include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
@@ -22,6 +24,7 @@
 #include "game/props/destroyable.h"
 #include "game/props/interaction.h"
 #include "game/props/light_flicker.h"
+#include "game/screens/consent_prompt.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
 #include "game/screens/hud_counters.h"
@@ -75,6 +78,13 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
 
     // advertising: the ad front
     registry.Register<AdsHandler>("AdsHandler");
+    registry.Register<Pnl_AdsConsent>("Pnl_AdsConsent");
+    registry.Register<Pnl_ConsentPrompt>("Pnl_ConsentPrompt");
+    // the second ad layer: built, placed in no shipped scene
+    registry.Register<AdsFeature>("AdsFeature");
+    registry.Register<InterstitialLogic>("InterstitialLogic");
+    registry.Register<RewardedLogic>("RewardedLogic");
+    registry.Register<BannerLogic>("BannerLogic");
     registry.Register<Destroyable>("Destroyable");
 
     // the in-level screen and the result screens

@@ -31,6 +31,7 @@ protected:
                       "fields": {"f_WinAfter": 2.0, "i_EarnCoinOnWin": 30}}]})";
         }
         options.script = (dir / "script.txt").string();
+        AnswerConsent();
     }
     // The player of the house network closes a rewarded ad after `seconds`.
     void PlayerClosesEarly(float seconds) {
@@ -107,6 +108,50 @@ TEST_F(AdsRunTest, ARewardedAdLeftEarlyPaysNothingAndTheBoostCanBeAskedAgain) {
         was_up = up;
     }
     EXPECT_EQ(shown, 2) << "the button worked again after the early close";
+}
+
+// A new install: the consent panel asks before any ad starts, takes the taps
+// until it is answered, keeps both answers, and does not ask again.
+class FirstStartConsentTest : public RunFixture {};
+
+TEST_F(FirstStartConsentTest, TheFirstStartAsksBeforeAnyAdStartsAndKeepsBothAnswers) {
+    options.content_dir = DefaultContentDir();
+    Write("script.txt", "1.5 click GameBar/TapToPlay/Tap\n" // taken by the consent panel
+                        "2.0 click Consent/Card/AdsRow/Toggle\n"
+                        "2.5 click Consent/Card/Continue\n");
+    options.script = (dir / "script.txt").string();
+    options.seconds = 4.0;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    bool enabled_before = false, enabled_after = false, played = false;
+    for (const json& j : Trace(true)) {
+        if (!j.contains("ads")) {
+            continue;
+        }
+        const double t = j["time"];
+        (t < 2.5 ? enabled_before : enabled_after) |= j["ads"]["enabled"] == true;
+        played |=
+            j.contains("LevelHandler") && j["LevelHandler"]["en_LevelHandlerState"] == "LEVEL_PLAY";
+    }
+    EXPECT_FALSE(enabled_before) << "no ad starts before the answer";
+    EXPECT_TRUE(enabled_after);
+    EXPECT_FALSE(played) << "the tap under the consent panel did not start the level";
+    {
+        std::string error;
+        auto store = OpenSqlitePrefs(PrefsFilePath(options.data_dir), nullptr, &error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(store->GetInt("Marrowvale_2_AdsConsent"), 1);
+        EXPECT_EQ(store->GetInt("Marrowvale_2_AnalyticsConsent"), 0);
+    }
+    // the next start does not ask again: its first tap starts the level
+    Write("script.txt", "1.5 click GameBar/TapToPlay/Tap\n");
+    out.str("");
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    bool played_again = false;
+    for (const json& j : Trace(true)) {
+        played_again |=
+            j.contains("LevelHandler") && j["LevelHandler"]["en_LevelHandlerState"] == "LEVEL_PLAY";
+    }
+    EXPECT_TRUE(played_again);
 }
 
 } // namespace

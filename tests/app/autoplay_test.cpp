@@ -90,6 +90,7 @@ TEST_P(AutoplayFpsTest, TheBotWinsEveryLevelAndLandsAMultipleKill) {
 TEST_P(AutoplayFpsTest, TheTapThatStartsALevelThrowsNothing) {
     Write("script.txt", "1.5 press 640 360\n1.62 release\n");
     options.script = (dir / "script.txt").string();
+    AnswerConsent();
     options.fps = GetParam();
     options.seconds = 3.0;
     ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
@@ -166,6 +167,7 @@ TEST_F(AutoplayTest, FromTheFirstTemplateTheBotWinsTheWholeCatalogue) {
 TEST_F(AutoplayTest, APlayerWhoNeverThrowsLosesTheFirstLevel) {
     Write("script.txt", "1.5 click GameBar/TapToPlay/Tap\n");
     options.script = (dir / "script.txt").string();
+    AnswerConsent();
     options.seconds = 120.0;
     ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
     const Story story = Read();

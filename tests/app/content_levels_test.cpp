@@ -81,7 +81,7 @@ protected:
         game.errors.clear();
         LevelHandler::instace->LoadPlayGround();
         Step(3);
-        level = LevelHandler::instace->m_PlayGround;
+        level = LevelHandler::instace->m_PlayGround.Get();
         ASSERT_NE(level, nullptr);
         ground = level->GetComponent<PlayGround>();
         ASSERT_NE(ground, nullptr);

@@ -33,6 +33,7 @@ protected:
                                              "1.5 click GameBar/TapToPlay/Tap\n";
         options.seconds = 6.0;
         options.script = (dir / "script.txt").string();
+        AnswerConsent();
     }
 };
 

@@ -42,9 +42,10 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_FALSE(o.autoplay);
 
     RunOptions bot;
-    ASSERT_TRUE(ParseRunOptions(Split("--headless --autoplay --verbose"), &bot));
+    ASSERT_TRUE(ParseRunOptions(Split("--headless --autoplay --verbose --lang de"), &bot));
     EXPECT_TRUE(bot.autoplay);
     EXPECT_TRUE(bot.verbose);
+    EXPECT_EQ(bot.language, "DE");
 
     RunOptions d;
     ASSERT_TRUE(ParseRunOptions({}, &d));
@@ -104,6 +105,8 @@ TEST(OptionsTest, EachBadArgumentIsOneClearError) {
         {"--screenshot-at soon a.png", "--screenshot-at: \"soon\" is not a number of seconds >= 0"},
         {"--frames 5 --seconds 2", "--frames and --seconds: give one of them, not both"},
         {"--autoplay --script s.txt", "--autoplay and --script: give one of them, not both"},
+        {"--lang xx", "--lang: \"xx\" is not a language code: EN, DE, ES, FR, IT, NL or PT"},
+        {"--lang deu", "--lang: \"deu\" is not a language code: EN, DE, ES, FR, IT, NL or PT"},
     };
     for (const auto& [line, message] : cases) {
         RunOptions o;

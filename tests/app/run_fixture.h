@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/runner.h"
+#include "platform/prefs/prefs.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,8 +34,23 @@ public: // table-driven set-up steps reach in
         options.content_dir = (dir / "content").string();
         options.data_dir = (dir / "data").string();
         options.trace = (dir / "trace.jsonl").string();
+        // the same panels whatever the machine's locale
+        options.language = "EN";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // A player who answered the first start's consent questions (no to both),
+    // so a script meets the start panel rather than the consent panel, which
+    // takes every tap until it is answered. Call before the run.
+    void AnswerConsent(bool personalised_ads = false, bool statistics = false) const {
+        std::filesystem::create_directories(options.data_dir);
+        std::string error;
+        auto store = mv::OpenSqlitePrefs(mv::PrefsFilePath(options.data_dir), nullptr, &error);
+        ASSERT_NE(store, nullptr) << error;
+        store->SetInt("Marrowvale_2_AdsConsent", personalised_ads ? 1 : 0);
+        store->SetInt("Marrowvale_2_AnalyticsConsent", statistics ? 1 : 0);
+        ASSERT_TRUE(store->Save());
+    }
 
     // Writes a file under dir, making its folders.
     void Write(const std::string& file, const std::string& text) const {

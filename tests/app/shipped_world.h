@@ -21,12 +21,20 @@ private:
     Status Start() {
         HostOptions options;
         options.first_scene = -1;
+        options.language = "EN"; // whatever the machine's locale
         options.log_sink = [this](const LogLine& line) {
             if (line.level == LogLevel::Error) {
                 errors.push_back(line.text);
             }
         };
-        return host.Start(options);
+        Status s = host.Start(options);
+        // a player who answered the first start's consent questions (no to
+        // both), so taps meet the game rather than the consent panel
+        if (s.ok() && host.GetWorld().Prefs() != nullptr) {
+            host.GetWorld().Prefs()->SetInt("Marrowvale_2_AdsConsent", 0);
+            host.GetWorld().Prefs()->SetInt("Marrowvale_2_AnalyticsConsent", 0);
+        }
+        return s;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "game/ads/ads_handler.h"
 
+#include "game/ads/ads_consent.h"
+
 #include "game/analytics/analytics.h"
 #include "game/flow/game_parameter.h"
 #include "platform/core/log.h"
@@ -136,6 +138,16 @@ void AdsHandler::OnStart() {
     if (instace != this) {
         return;
     }
+    // Nothing starts before the player has answered the consent question.
+    if (!ads::ConsentAsked()) {
+        waiting_for_consent_ = true;
+        return;
+    }
+    StartSdk();
+}
+
+void AdsHandler::StartSdk() {
+    waiting_for_consent_ = false;
     mv::IAds* sdk = Sdk();
     if (AdsSettings == nullptr || sdk == nullptr) {
         mv::Log(AdsSettings == nullptr ? "AdsHandler: no ad settings; advertisements stay off"
@@ -153,6 +165,7 @@ void AdsHandler::OnStart() {
         BannerAdUnitId = AdsSettings->bannerIdIOS;
     }
     listener_ = sdk->AddListener([this](const mv::AdEvent& e) { OnSdkEvent(e); });
+    sdk->SetPersonalised(ads::PersonalisedAllowed());
     sdk->SetSdkKey(NuvaSdkKey);
     sdk->Initialize(AdsSettings->mediation);
     // Ads count as on from here, before the SDK says it is ready; a request
@@ -359,6 +372,12 @@ void AdsHandler::ShowInterstitialDelay() {
 
 void AdsHandler::OnFrame() {
     if (instace != this) {
+        return;
+    }
+    if (waiting_for_consent_) {
+        if (ads::ConsentAsked()) {
+            StartSdk();
+        }
         return;
     }
     const float now = world().GameTime();

@@ -5,6 +5,9 @@
 // en_RewardedState, which they poll each frame (an outcome never calls back
 // into a panel).
 //
+// Nothing starts until the player has answered the consent question (the
+// answer, personalised or not, goes to the SDK; house ads show either way).
+//
 // What a player can trust:
 //  - a reward is granted only when the rewarded ad was watched to its end
 //    (the SDK's reward event for the rewarded unit), at most once per request;
@@ -101,6 +104,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void StartSdk();
     void OnSdkEvent(const mv::AdEvent& e);
     void OnInitialized();
     void OnInterstitialEvent(const mv::AdEvent& e);
@@ -111,6 +115,7 @@ private:
     void PostponeInterstitial();
 
     uint64_t listener_ = 0;
+    bool waiting_for_consent_ = false;
     // Paced requests since start. The design keeps this counter in the
     // settings asset; ours is shared, read-only content, so the handler
     // counts for itself.

@@ -27,7 +27,9 @@ void LevelMusic::OnCreate() {
         MusicSource->bus = mv::AudioBus::MUSIC;
     }
     if (StartAmbientSource == nullptr) {
+        // the ambience is a bed under the music: it mixes with it
         StartAmbientSource = gameObject().AddComponent<mv::AudioSource>();
+        StartAmbientSource->bus = mv::AudioBus::MUSIC;
     }
 }
 

@@ -80,8 +80,8 @@ void Npc_NavMesh::OnStart() {
         m_NpcSoundHandler = gameObject().GetComponentInChildren<NpcSoundHandler>();
     }
     const LevelHandler* level = LevelHandler::instace;
-    if (level != nullptr && level->m_PlayGround != nullptr) {
-        if (const PlayGround* ground = level->m_PlayGround->GetComponent<PlayGround>();
+    if (const mv::GameObject* root = level != nullptr ? level->m_PlayGround.Get() : nullptr) {
+        if (const PlayGround* ground = root->GetComponent<PlayGround>();
             ground != nullptr && ground->m_Player_NavMesh != nullptr) {
             m_PlayerObj = &ground->m_Player_NavMesh->gameObject();
         }
@@ -97,10 +97,12 @@ mv::Vec3 Npc_NavMesh::PlayerPosition() const {
     if (const Player_NavMesh* p = Player_NavMesh::instace) {
         return p->transform().Position();
     }
-    return m_PlayerObj != nullptr ? m_PlayerObj->transform().Position() : transform().Position();
+    const mv::GameObject* player = m_PlayerObj.Get();
+    return player != nullptr ? player->transform().Position() : transform().Position();
 }
 
 void Npc_NavMesh::SetMove() {
+    fight_player_ = Player_NavMesh::instace;
     const float now = world().GameTime();
     f_CurentFootStepsTime =
         now + f_WalkFootStepsTime - mv::Rand().Range(0.0f, f_WalkFootStepsTime * 0.5f);
@@ -162,6 +164,15 @@ void Npc_NavMesh::LeaveCount() {
             p->i_NpcAroundCount -= 1;
         }
         b_InList = false;
+    }
+}
+
+void Npc_NavMesh::OnDestroy() {
+    // only the player that gathered it: a newly loaded level's player may
+    // already be the instance when the old level's monsters go
+    const Player_NavMesh* p = Player_NavMesh::instace;
+    if (b_InList && p != nullptr && fight_player_ == p) {
+        LeaveCount();
     }
 }
 
@@ -327,12 +338,10 @@ void Npc_NavMesh::EnableRagDollForDead() {
     ragdoll->SetRagdoll_State(true, mv::Vec3{});
     ragdoll->b_RagDollFree = true;
     const LevelHandler* level = LevelHandler::instace;
-    if (ragdoll->PelvisPhysicsBody != nullptr) {
+    if (mv::RigidBody* pelvis = ragdoll->PelvisPhysicsBody.Get()) {
         // the body no longer follows the monster's root
-        mv::Transform* level_root = level != nullptr && level->m_PlayGround != nullptr
-                                        ? &level->m_PlayGround->transform()
-                                        : nullptr;
-        ragdoll->PelvisPhysicsBody->transform().SetParent(level_root, true);
+        mv::GameObject* root = level != nullptr ? level->m_PlayGround.Get() : nullptr;
+        pelvis->transform().SetParent(root != nullptr ? &root->transform() : nullptr, true);
     }
 }
 

@@ -15,6 +15,7 @@
 
 class AnimationHandler;
 class NpcSoundHandler;
+class Player_NavMesh;
 
 enum enum_NpcNavMeshState : int32_t {
     NPC_NAVMESH_DEFAULT = 0, // before start
@@ -40,7 +41,7 @@ public:
     AnimationHandler* m_AnimationHandler = nullptr; // found below when unset
     mv::NavMeshAgent* m_NavAgent = nullptr;         // the root's own when unset
     mv::GameObject* m_RagdollHandler = nullptr;     // the first RagdollHandler's object below
-    mv::GameObject* m_PlayerObj = nullptr;
+    mv::ObjectHandle m_PlayerObj;
     bool bDead = false;
     float f_WalkSpeed = 1.0f;       // cruising speed, units per second
     float f_TargetDistBreak = 0.1f; // units: reach of the attack, and what counts as home
@@ -57,7 +58,7 @@ public:
     float f_AngrySoundRadius = 5.0f;    // units
     mv::Vec3 v_SatrtPosition{};
     bool b_InList = false; // counted in the player's i_NpcAroundCount
-    mv::GameObject* m_CurrentTarget = nullptr;
+    mv::ObjectHandle m_CurrentTarget;
     bool _b_TargetDetected = false;
     int32_t i_StepRandom = 1;
 
@@ -78,6 +79,10 @@ protected:
     void OnFrame() override;
     // a collider entered the monster's trigger: a "Player" one makes it growl
     void OnTriggerEnter(mv::Collider& other) override;
+    // removed while counted in its player's fight (a level reloaded under
+    // it, a developer tool): it leaves that fight as a death would, so the
+    // player does not wait for it forever
+    void OnDestroy() override;
 
 private:
     void SetDeath();
@@ -93,4 +98,5 @@ private:
     // A counted monster takes itself off the player's battle count, once.
     void LeaveCount();
     mv::Vec3 PlayerPosition() const;
+    mv::Handle<Player_NavMesh> fight_player_; // the player whose fight counts this monster
 };

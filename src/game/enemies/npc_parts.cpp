@@ -13,39 +13,41 @@ void Npc_BodyParts::Describe(mv::ClassBuilder<Npc_BodyParts>& c) {
 }
 
 void Npc_BodyParts::OnCreate() {
-    t_Parent = transform().Parent();
+    t_Parent = transform().Parent() != nullptr ? &transform().Parent()->gameObject() : nullptr;
     _Npc_NavMesh = gameObject().GetComponentInParent<Npc_NavMesh>();
 }
 
 void Npc_BodyParts::SetStake(mv::GameObject* StakeObj, mv::GameObject* m_HitObject,
                              float f_DamagePoint) {
-    if (_Npc_NavMesh != nullptr) {
-        _Npc_NavMesh->SetStake(StakeObj, m_HitObject, f_DamagePoint);
+    if (Npc_NavMesh* npc = _Npc_NavMesh.Get()) {
+        npc->SetStake(StakeObj, m_HitObject, f_DamagePoint);
     }
 }
 
 void Npc_BodyParts::EnableRagDollForDead() {
-    if (_Npc_NavMesh != nullptr) {
-        _Npc_NavMesh->EnableRagDollForDead();
+    if (Npc_NavMesh* npc = _Npc_NavMesh.Get()) {
+        npc->EnableRagDollForDead();
     }
 }
 
 mv::GameObject* Npc_BodyParts::GetCurentNpc() const {
-    return _Npc_NavMesh != nullptr && !_Npc_NavMesh->IsDestroyed() ? &_Npc_NavMesh->gameObject()
-                                                                   : nullptr;
+    const Npc_NavMesh* npc = _Npc_NavMesh.Get();
+    return npc != nullptr && !npc->IsDestroyed() ? &npc->gameObject() : nullptr;
 }
 
 bool Npc_BodyParts::GetNpcDeadState() const {
-    return _Npc_NavMesh != nullptr && _Npc_NavMesh->bDead;
+    const Npc_NavMesh* npc = _Npc_NavMesh.Get();
+    return npc != nullptr && npc->bDead;
 }
 
 bool Npc_BodyParts::GetNpcBossState() const {
-    return _Npc_NavMesh != nullptr && _Npc_NavMesh->b_Boss;
+    const Npc_NavMesh* npc = _Npc_NavMesh.Get();
+    return npc != nullptr && npc->b_Boss;
 }
 
 void Npc_BodyParts::ReturnParent() {
-    if (t_Parent != nullptr && !t_Parent->gameObject().IsDestroyed()) {
-        transform().SetParent(t_Parent, true);
+    if (mv::GameObject* parent = t_Parent.Get(); parent != nullptr && !parent->IsDestroyed()) {
+        transform().SetParent(&parent->transform(), true);
     }
 }
 

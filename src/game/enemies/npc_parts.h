@@ -20,8 +20,10 @@ enum enum_BodyParts : int32_t { BODY_LIMBS = 0, BODY_BODY = 1, BODY_HEAD = 2 };
 class Npc_BodyParts : public mv::Component {
 public:
     enum_BodyParts en_BodyParts = BODY_LIMBS;
-    mv::Transform* t_Parent = nullptr;   // the parent the bone had at start
-    Npc_NavMesh* _Npc_NavMesh = nullptr; // the nearest on the bone or above; null for a child
+    // The bone may leave its monster's tree (a stake carries it away), and
+    // either may be removed first: both are handles.
+    mv::ObjectHandle t_Parent;            // the object the bone hung from at start
+    mv::Handle<Npc_NavMesh> _Npc_NavMesh; // the nearest on the bone or above; empty for a child
 
     void SetStake(mv::GameObject* StakeObj, mv::GameObject* m_HitObject, float f_DamagePoint);
     void EnableRagDollForDead();

@@ -18,6 +18,18 @@ constexpr float kHideReach = 2.2f;     // units from the player while the level 
 constexpr float kHideReachDone = 5.2f; // once the task is complete
 constexpr float kSinkSpeed = 5.0f;     // units per second
 
+// The bones and colliders of a list that still exist, in order.
+template <class T> std::vector<T*> Live(const std::vector<mv::Handle<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const mv::Handle<T>& h : list) {
+        if (T* t = h.Get()) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 // ---- RagdollHandler
@@ -46,14 +58,14 @@ void RagdollHandler::Gather() {
         }
     }
     SetRagdoll_State(false, mv::Vec3{});
-    m_Parent = transform().Parent();
+    m_Parent = transform().Parent() != nullptr ? &transform().Parent()->gameObject() : nullptr;
 }
 
 void RagdollHandler::OnCreate() { Gather(); }
 
 void RagdollHandler::SetRagdoll_State(bool b_RegDol, mv::Vec3 v_Velosity) {
     Gather();
-    for (mv::RigidBody* b : rigPhysicsBodies) {
+    for (mv::RigidBody* b : Live(rigPhysicsBodies)) {
         b->SetDrag(kLimpDrag);
         b->SetMass(kLimpMass);
         b->SetKinematic(!b_RegDol);
@@ -68,15 +80,15 @@ void RagdollHandler::SetRagdoll_State(bool b_RegDol, mv::Vec3 v_Velosity) {
 }
 
 void RagdollHandler::Ragdoll_Hide() {
-    for (mv::RigidBody* b : rigPhysicsBodies) {
+    for (mv::RigidBody* b : Live(rigPhysicsBodies)) {
         if (auto* part = b->gameObject().GetComponent<Npc_BodyParts>()) {
             part->ReturnParent();
         }
     }
-    for (mv::Collider* c : rigColliders) {
+    for (mv::Collider* c : Live(rigColliders)) {
         c->SetEnabled(false);
     }
-    for (mv::RigidBody* b : rigPhysicsBodies) {
+    for (mv::RigidBody* b : Live(rigPhysicsBodies)) {
         b->SetKinematic(true);
     }
 }
@@ -92,10 +104,10 @@ void RagdollHandler::SetExplParam(mv::Vec3 v_ExplPosition, float f_ExplRadius, f
 void RagdollHandler::SetRagdoll_Explosion() {
     Gather();
     b_RagDollFree = true;
-    for (mv::Collider* c : rigColliders) {
+    for (mv::Collider* c : Live(rigColliders)) {
         c->SetEnabled(true);
     }
-    for (mv::RigidBody* b : rigPhysicsBodies) {
+    for (mv::RigidBody* b : Live(rigPhysicsBodies)) {
         b->SetDrag(kBlastDrag);
         b->SetMass(kBlastMass);
         b->SetKinematic(false);
@@ -111,8 +123,8 @@ void RagdollHandler::SetRagdoll_Explosion() {
 }
 
 void RagdollHandler::ReturnParent() {
-    if (m_Parent != nullptr && !m_Parent->gameObject().IsDestroyed()) {
-        transform().SetParent(m_Parent, true);
+    if (mv::GameObject* parent = m_Parent.Get(); parent != nullptr && !parent->IsDestroyed()) {
+        transform().SetParent(&parent->transform(), true);
     }
 }
 

@@ -16,19 +16,21 @@ class Stake;
 
 class RagdollHandler : public mv::Component {
 public:
-    std::vector<mv::Collider*> rigColliders;            // every active one on the root and below
-    std::vector<mv::RigidBody*> rigPhysicsBodies;       // every active one there: the bones
-    mv::RigidBody* PelvisPhysicsBody = nullptr;         // root of the bone chain
-    mv::SphereCollider* m_SoundEventCollider = nullptr; // on exactly while limp
+    // Bones a stake carries away leave this tree and may be removed before
+    // it (or it before them): every link to a bone or a stake is a handle.
+    std::vector<mv::Handle<mv::Collider>> rigColliders; // every active one on the root and below
+    std::vector<mv::Handle<mv::RigidBody>> rigPhysicsBodies; // every active one there: the bones
+    mv::Handle<mv::RigidBody> PelvisPhysicsBody;             // root of the bone chain
+    mv::SphereCollider* m_SoundEventCollider = nullptr;      // on exactly while limp
     bool b_Landing = false;
     bool b_RagDollFree = false; // limp and free: the hider may take it
     mv::Vec3 v_ExplosionPosition{};
     float f_ExplosionRadius = 0.0f;
     float f_ExplosionPower = 0.0f;
     float f_ExplosionUpPower = 0.0f;
-    mv::Transform* m_Parent = nullptr; // the root's parent at start
-    Stake* m_Stake = nullptr;          // the stake that killed the character
-    mv::RigidBody* m_PinBody = nullptr;
+    mv::ObjectHandle m_Parent; // the root's parent at start
+    mv::Handle<Stake> m_Stake; // the stake that killed the character
+    mv::Handle<mv::RigidBody> m_PinBody;
     int32_t i_PinBody = -1;
 
     // Limp (true) or kinematic (false), every bone at velocity (units/s).

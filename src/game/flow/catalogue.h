@@ -45,7 +45,7 @@ public:
     mv::NavMeshSurface* n_Surface = nullptr;    // the level's walkable surface
     Player_NavMesh* m_Player_NavMesh = nullptr; // the level flow reaches the player only here
     Waypoint_Union* m_Waypoint_Union = nullptr;
-    std::vector<mv::GameObject*> m_NpcList;
+    std::vector<mv::ObjectHandle> m_NpcList;
 
     // Called by the level flow just before it destroys the level object.
     void DeleteNavMeshSurface();

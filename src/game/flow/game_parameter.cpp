@@ -69,7 +69,14 @@ void GameParameter::OnCreate() {
     i_SceneCurent = world().ActiveSceneIndex();
     i_SceneMax = world().SceneCount();
     Reset();
-    // The language is applied once here; a value outside the table applies none.
+    // The player's language (the command line's or the system's), when it is
+    // one of ours, replaces the editor's; it is applied once here, and a
+    // value outside the table applies none.
+    for (int32_t i = LANGUAGE_EN; i <= LANGUAGE_PT; ++i) {
+        if (world().PlayerLanguage() == LanguageCode(i)) {
+            en_Language = static_cast<enum_Language>(i);
+        }
+    }
     if (const char* code = LanguageCode(en_Language); *code != '\0') {
         world().SetLanguage(code);
     }

@@ -106,11 +106,11 @@ void LevelHandler::LoadPlayGround() {
     if (b_UsedCurentPlayGround && m_PlayGround != nullptr) {
         b_UsedCurentPlayGround = false;
     } else {
-        if (m_PlayGround != nullptr) {
-            if (auto* level = m_PlayGround->GetComponent<PlayGround>()) {
+        if (mv::GameObject* old = m_PlayGround.Get()) {
+            if (auto* level = old->GetComponent<PlayGround>()) {
                 level->DeleteNavMeshSurface();
             }
-            world().Destroy(m_PlayGround);
+            world().Destroy(old);
             m_PlayGround = nullptr;
         }
         const PlayGroundHandler* catalogue = PlayGroundHandler::instace;
@@ -190,7 +190,7 @@ void LevelHandler::NextLevel() {
         return;
     }
     if (m_VictorySfx != nullptr) {
-        world().Destroy(m_VictorySfx);
+        world().Destroy(m_VictorySfx.Get());
         m_VictorySfx = nullptr;
     }
     g->en_MainMenuState = GAME_PLAY_MENU;
@@ -306,7 +306,7 @@ void LevelHandler::ReadPointer() {
         b_AimHit = false;
         return;
     }
-    Player_NavMesh* player = PlayerOf(m_PlayGround);
+    Player_NavMesh* player = PlayerOf(m_PlayGround.Get());
     const mv::Input& input = world().GetInput();
     // Every press and release of the frame, in the order they came: a click
     // whose press and release share a frame throws, and a press that began
@@ -387,7 +387,7 @@ void LevelHandler::OnFrame() {
         str_LevelStatistic::fSpendTime = 0.0f;
         analytics::ReportLevelStart();
         Pulse(mv::HapticType::MediumImpact);
-        if (Player_NavMesh* player = PlayerOf(m_PlayGround)) {
+        if (Player_NavMesh* player = PlayerOf(m_PlayGround.Get())) {
             player->SetMove();
         }
         ads::HideBanner();
@@ -407,13 +407,13 @@ void LevelHandler::OnFrame() {
         }
         en_LevelHandlerState = LEVEL_FINISH;
         SetWinResult();
-        if (const Player_NavMesh* player = PlayerOf(m_PlayGround);
+        if (const Player_NavMesh* player = PlayerOf(m_PlayGround.Get());
             m_VictorySfxPref != nullptr && player != nullptr) {
             const mv::Vec3 at = player->m_VictorySfx != nullptr
                                     ? player->m_VictorySfx->transform().Position()
                                     : player->transform().Position();
-            m_VictorySfx =
-                world().Instantiate(*m_VictorySfxPref, at, mv::Quat::Identity(), m_PlayGround);
+            m_VictorySfx = world().Instantiate(*m_VictorySfxPref, at, mv::Quat::Identity(),
+                                               m_PlayGround.Get());
         }
         // The won level's coins go into the wallet, and the win is saved at
         // once: quitting on the win panel loses nothing.

@@ -30,7 +30,7 @@ public:
 
     enumLevelHandlerState en_LevelHandlerState = LEVEL_IDLE;
     bool b_ZeroAmbientLight = true;
-    mv::GameObject* m_PlayGround = nullptr;
+    mv::ObjectHandle m_PlayGround; // the loaded level's root
     bool b_UsedCurentPlayGround = false;
     bool b_ShowResults = false;
     float f_FinishDelayTime = 0.5f;
@@ -38,7 +38,7 @@ public:
     std::string s_LevelName;
     bool b_NewLevelName = false;
     const mv::Template* m_VictorySfxPref = nullptr;
-    mv::GameObject* m_VictorySfx = nullptr;
+    mv::ObjectHandle m_VictorySfx;
     float f_EventTime_01 = 0.0f; // game time when LEVEL_COMPLITE ends
     bool b_Tap = false;          // a touch pressed in LEVEL_PLAY, not yet released
 

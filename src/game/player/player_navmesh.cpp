@@ -126,7 +126,8 @@ mv::Vec3 Player_NavMesh::PointPosition(int index) const {
 }
 
 void Player_NavMesh::SetMove() {
-    _AllNpc = world().FindWithTag("Npc");
+    const std::vector<mv::GameObject*> tagged = world().FindWithTag("Npc");
+    _AllNpc.assign(tagged.begin(), tagged.end());
     if (m_Waypoint_Union == nullptr) {
         return;
     }
@@ -173,8 +174,8 @@ void Player_NavMesh::SetFlashlightParam(float f_Range, float f_Intensity) {
 }
 
 void Player_NavMesh::DesroyData() {
-    for (mv::GameObject* npc : _AllNpc) {
-        if (npc != nullptr && !npc->IsDestroyed()) {
+    for (const mv::ObjectHandle& h : _AllNpc) {
+        if (mv::GameObject* npc = h.Get(); npc != nullptr && !npc->IsDestroyed()) {
             npc->SetTag("Untagged");
         }
     }
@@ -185,10 +186,11 @@ int Player_NavMesh::GetNearestNpc(float radius) const {
     int result = -1;
     const mv::Vec3 here = transform().Position();
     for (size_t i = 0; i < _AllNpc.size(); ++i) {
-        if (IsDeadNpc(_AllNpc[i])) {
+        const mv::GameObject* npc = _AllNpc[i].Get();
+        if (IsDeadNpc(npc)) {
             continue;
         }
-        const float d = (_AllNpc[i]->transform().Position() - here).Length();
+        const float d = (npc->transform().Position() - here).Length();
         if (d < best) {
             best = d;
             result = static_cast<int>(i);
@@ -200,7 +202,8 @@ int Player_NavMesh::GetNearestNpc(float radius) const {
 int Player_NavMesh::GetNpcAround() {
     NpcList.clear();
     const mv::Vec3 here = transform().Position();
-    for (mv::GameObject* npc : _AllNpc) {
+    for (const mv::ObjectHandle& h : _AllNpc) {
+        mv::GameObject* npc = h.Get();
         if (IsDeadNpc(npc)) {
             continue;
         }
@@ -256,10 +259,10 @@ void Player_NavMesh::LookAtCurrentPoint() {
 
 void Player_NavMesh::UpdateLookTarget() {
     if (_b_TargetDetected) {
-        if (IsDeadNpc(m_CurrentTarget)) {
+        if (const mv::GameObject* target = m_CurrentTarget.Get(); IsDeadNpc(target)) {
             _b_TargetDetected = false;
         } else {
-            v_CurrentTarget = m_CurrentTarget->transform().Position();
+            v_CurrentTarget = target->transform().Position();
         }
         return;
     }
@@ -272,7 +275,7 @@ void Player_NavMesh::UpdateLookTarget() {
     if (_iCurrentTarget >= 0) {
         _b_TargetDetected = true;
         m_CurrentTarget = _AllNpc[static_cast<size_t>(_iCurrentTarget)];
-        v_CurrentTarget = m_CurrentTarget->transform().Position();
+        v_CurrentTarget = m_CurrentTarget->transform().Position(); // alive: just found
     } else {
         LookAtCurrentPoint();
     }
@@ -304,8 +307,8 @@ void Player_NavMesh::ArriveAtPoint() {
             m_NavAgent->SetStopped(true);
         }
         en_PlayerNavMeshState = PLAYER_NAVMESH_STOP_BATTLE;
-        for (mv::GameObject* o : NpcList) {
-            if (Npc_NavMesh* npc = NpcOf(o)) {
+        for (const mv::ObjectHandle& o : NpcList) {
+            if (Npc_NavMesh* npc = NpcOf(o.Get())) {
                 npc->b_InList = true;
                 npc->SetMove();
             }
@@ -364,8 +367,8 @@ void Player_NavMesh::OnFrame() {
         }
         break;
     case PLAYER_NAVMESH_DEADH:
-        for (mv::GameObject* o : _AllNpc) {
-            if (Npc_NavMesh* npc = NpcOf(o); npc != nullptr && !npc->bDead) {
+        for (const mv::ObjectHandle& o : _AllNpc) {
+            if (Npc_NavMesh* npc = NpcOf(o.Get()); npc != nullptr && !npc->bDead) {
                 npc->en_NpcNavMeshState = NPC_NAVMESH_WIN;
             }
         }

@@ -46,12 +46,12 @@ public:
     enum_PlayerNavMeshState en_PlayerNavMeshState = PLAYER_NAVMESH_DEFAULT;
     mv::NavMeshAgent* m_NavAgent = nullptr; // the player's own agent when unset
     bool bDead = false;
-    float f_GetNpcRadiusAround = 12.0f;   // units: the current search radius
-    std::vector<mv::GameObject*> NpcList; // monsters gathered at the last waiting point
-    std::vector<mv::GameObject*> _AllNpc; // every "Npc"-tagged object, as walking starts
-    int32_t i_NpcAroundCount = 0;         // gathered monsters still alive
-    bool _b_TargetDetected = false;       // a live monster is the look target
-    int32_t _iCurrentTarget = -1;         // index in _AllNpc of the last search's pick
+    float f_GetNpcRadiusAround = 12.0f;    // units: the current search radius
+    std::vector<mv::ObjectHandle> NpcList; // monsters gathered at the last waiting point
+    std::vector<mv::ObjectHandle> _AllNpc; // every "Npc"-tagged object, as walking starts
+    int32_t i_NpcAroundCount = 0;          // gathered monsters still alive
+    bool _b_TargetDetected = false;        // a live monster is the look target
+    int32_t _iCurrentTarget = -1;          // index in _AllNpc of the last search's pick
     bool b_RotateToTarget = true;
     StakeThrower* m_StakeThrower = nullptr;
     mv::Transform* t_StakeThrower = nullptr;
@@ -61,9 +61,9 @@ public:
     float fWayPointDist = 0.0f;
     mv::Vec3 vCurWayPoint{};
     int32_t iCurWayPoint = 0;
-    float f_TimeEvent = 1.0f;        // seconds since the gathered monsters died
-    float f_RotToTargetSpeed = 5.0f; // body turn rate factor, per second
-    mv::GameObject* m_CurrentTarget = nullptr;
+    float f_TimeEvent = 1.0f;         // seconds since the gathered monsters died
+    float f_RotToTargetSpeed = 5.0f;  // body turn rate factor, per second
+    mv::ObjectHandle m_CurrentTarget; // the live monster or the route point looked at
     mv::Vec3 v_CurrentTarget{};
     Waypoint_Union* m_Waypoint_Union = nullptr; // found in the scene when unset
     int32_t iFirstWaypoint = 0;

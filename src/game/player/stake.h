@@ -88,7 +88,7 @@ private:
     bool started_ = false;
     int32_t live_pins_ = 0; // monsters pinned alive: the reward for the next one
     // the monsters (roots) the stake carries, one slot each; never dereferenced
-    std::vector<const mv::GameObject*> riders_;
+    std::vector<mv::ObjectHandle> riders_;
 };
 
 class StakeImpactTriger : public mv::Component {

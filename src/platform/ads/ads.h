@@ -134,6 +134,10 @@ public:
     // call does nothing.
     virtual void Initialize(const AdMediationSettings& settings) = 0;
     virtual bool IsInitialized() const = 0;
+    // The player's answer on personalised ads (false until given). Networks
+    // that target ads read it; the house network targets nothing.
+    virtual void SetPersonalised(bool allowed) = 0;
+    virtual bool Personalised() const = 0;
 
     // Every event, to every listener, in the order they were added.
     virtual uint64_t AddListener(std::function<void(const AdEvent&)> listener) = 0;

@@ -112,6 +112,8 @@ public:
     }
 
     bool IsInitialized() const override { return initialized_; }
+    void SetPersonalised(bool allowed) override { personalised_ = allowed; }
+    bool Personalised() const override { return personalised_; }
 
     uint64_t AddListener(std::function<void(const AdEvent&)> listener) override {
         listeners_.emplace_back(next_listener_, std::move(listener));
@@ -421,6 +423,7 @@ private:
     std::string key_;
     bool init_requested_ = false;
     bool initialized_ = false;
+    bool personalised_ = false;
     AdMediationSettings settings_;
     std::map<std::string, std::unique_ptr<IAdNetwork>> plugged_;
     std::vector<IAdNetwork*> waterfall_;

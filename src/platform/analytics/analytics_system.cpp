@@ -12,6 +12,8 @@
 namespace mv::analytics {
 namespace {
 
+constexpr std::chrono::seconds kQuitGrace{1};
+
 int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -87,6 +89,13 @@ AnalyticsSystem::~AnalyticsSystem() {
     wake_.notify_all();
     if (check_.joinable()) {
         check_.join();
+    }
+    {
+        // an upload under way may finish; one that hangs is cut off
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!idle_.wait_for(lock, kQuitGrace, [this] { return worker_done_; })) {
+            cancel_ = true;
+        }
     }
     worker_.join();
     world_.RemoveSystem(this);
@@ -371,7 +380,7 @@ void AnalyticsSystem::Run() {
                 request.body = body.body;
                 request.headers = {"Content-Type: " + body.content_type};
                 request.timeout_seconds = settings_.request_timeout_seconds;
-                request.cancel = &stop_;
+                request.cancel = &cancel_;
                 const net::HttpResponse response = net::HttpSend(request);
                 const auto k = static_cast<size_t>(i);
                 if (response.Success()) {
@@ -385,11 +394,12 @@ void AnalyticsSystem::Run() {
                     }
                     sent_ += static_cast<int64_t>(batch.size());
                     queued_ = queue->Count();
-                    if (failing_[k]) {
-                        Note(false, std::string("analytics: ") + ServiceName(s) + " uploads to " +
-                                        endpoint + " go through again");
-                    }
                     failing_[k] = false;
+                    if (any_failing_ &&
+                        std::none_of(failing_.begin(), failing_.end(), [](bool f) { return f; })) {
+                        any_failing_ = false;
+                        Note(false, "analytics: uploads go through again");
+                    }
                     backoff_[k] = 0.0;
                     --i; // the same service again, while it has more
                     continue;
@@ -403,7 +413,9 @@ void AnalyticsSystem::Run() {
                 retry_at_[k] = std::chrono::steady_clock::now() +
                                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                    std::chrono::duration<double>(backoff_[k]));
-                if (!failing_[k]) {
+                if (!any_failing_) {
+                    // one line for an outage, whichever services it hits
+                    any_failing_ = true;
                     Note(false, std::string("analytics: ") + ServiceName(s) + " upload to " +
                                     endpoint + " failed (" + response.Describe() + "); " +
                                     std::to_string(queue->Count()) +
@@ -434,6 +446,8 @@ void AnalyticsSystem::Run() {
         }
         idle_now_ = false;
     }
+    worker_done_ = true;
+    idle_.notify_all();
 }
 
 } // namespace mv::analytics

@@ -97,7 +97,8 @@ UploadBody BuildUploadBody(Service service, const std::vector<StoredEvent>& batc
 // the world, added to it as an engine system; its FrameEnd (main thread)
 // writes the log lines the background threads left and runs the social
 // service's callbacks. Destroying it stops the threads: reports already
-// handed over are committed first, a request in flight is cancelled.
+// handed over are committed first; a request in flight gets a second to
+// finish (so its answer is not lost to a resend) and is then cancelled.
 class AnalyticsSystem final : public IEngineSystem,
                               public IAnalytics,
                               private IPrimaryEvents,
@@ -173,6 +174,9 @@ private:
     std::atomic<int64_t> queued_{0};
     std::atomic<int> check_status_{-1};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> cancel_{false}; // a request in flight ends at once
+    bool worker_done_ = false;        // under mutex_
+    bool any_failing_ = false;        // worker only: some service is in an outage
 
     // main thread only
     bool in_period_ = false;

@@ -14,6 +14,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/layers.h"
 #include "platform/core/math.h"
 #include "platform/core/trace.h"
@@ -145,6 +146,10 @@ template <> struct FieldTraits<GameObject*> {
     static constexpr FieldKind kKind = FieldKind::ObjectRef;
     static GameObject* Get(const FieldValue& v) { return v.object; }
 };
+template <> struct FieldTraits<ObjectHandle> {
+    static constexpr FieldKind kKind = FieldKind::ObjectRef;
+    static ObjectHandle Get(const FieldValue& v) { return {v.object}; }
+};
 Transform* TransformOf(GameObject* object);
 template <> struct FieldTraits<Transform*> {
     static constexpr FieldKind kKind = FieldKind::TransformRef;
@@ -167,6 +172,13 @@ struct FieldTraits<C*> {
     static C* Get(const FieldValue& v) { return dynamic_cast<C*>(v.component); }
     static bool Accepts(const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }
 };
+template <class C>
+requires std::is_base_of_v<Component, C>
+struct FieldTraits<Handle<C>> {
+    static constexpr FieldKind kKind = FieldKind::ComponentRef;
+    static Handle<C> Get(const FieldValue& v) { return {dynamic_cast<C*>(v.component)}; }
+    static bool Accepts(const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }
+};
 template <class E>
 requires std::is_enum_v<E>
 struct FieldTraits<E> {
@@ -184,6 +196,10 @@ template <class M> struct ArrayOf<std::vector<M>> {
 };
 
 std::string DemangledName(const std::type_info& type);
+
+// The class a component reference names: C for C* and for Handle<C>.
+template <class E> struct Pointee { using type = std::remove_pointer_t<E>; };
+template <class C> struct Pointee<Handle<C>> { using type = C; };
 
 } // namespace detail
 
@@ -204,7 +220,7 @@ public:
         f.is_array = Arr::kIsArray;
         if constexpr (Traits::kKind == FieldKind::ComponentRef) {
             f.accepts = &Traits::Accepts;
-            f.wanted_class = detail::DemangledName(typeid(std::remove_pointer_t<E>));
+            f.wanted_class = detail::DemangledName(typeid(typename detail::Pointee<E>::type));
         }
         if constexpr (Traits::kKind == FieldKind::AssetRef) {
             using A = std::remove_const_t<std::remove_pointer_t<E>>;

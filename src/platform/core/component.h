@@ -26,6 +26,8 @@ public:
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const;
     World& world() const;
+    // This component's identity: never reused (handles keep it).
+    uint64_t Id() const { return id_; }
     // The registered class, or null for a class never registered.
     const ClassInfo* Class() const { return class_; }
 
@@ -86,6 +88,7 @@ private:
     friend class GameObject;
 
     GameObject* object_ = nullptr;
+    uint64_t id_ = 0;
     const ClassInfo* class_ = nullptr;
     bool enabled_ = true;
     bool created_ = false; // OnCreate has run

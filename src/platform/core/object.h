@@ -4,6 +4,7 @@
 
 #include "platform/core/math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,8 @@ public:
     ~GameObject();
 
     World& world() const { return *world_; }
+    // This object's identity: never reused, 0 for none (handles keep it).
+    uint64_t Id() const { return id_; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
@@ -195,6 +198,7 @@ private:
     }
 
     World* world_;
+    uint64_t id_ = 0;
     Transform transform_;
     std::string name_;
     std::string tag_ = "Untagged";

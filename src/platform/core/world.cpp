@@ -9,6 +9,8 @@
 namespace mv {
 namespace {
 World* g_world = nullptr;
+// identities of objects and components, across worlds, so none is reused
+uint64_t g_next_id = 0;
 
 // Fixed steps are counted on a double accumulator; the slack keeps 0.02 s of
 // accumulated float frame times from missing a step by rounding.
@@ -63,6 +65,8 @@ void World::SetTimeScale(float scale) { time_scale_ = std::max(0.0f, scale); }
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     GameObject* object = objects_.back().get();
+    object->id_ = ++g_next_id;
+    object_ids_.emplace(object->id_, object);
     if (parent != nullptr) {
         object->parent_ = parent;
         parent->children_.push_back(object);
@@ -98,6 +102,8 @@ Component* World::AddComponent(GameObject& object, const ClassInfo& cls) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
+    c->id_ = ++g_next_id;
+    component_ids_.emplace(c->id_, c);
     if (c->object_->dead_) {
         // added to an object that is already going: it never runs a hook
         c->dead_ = true;
@@ -625,6 +631,12 @@ void World::ProcessDestroys() {
             DetachFromParent(*top);
             top->parent_ = nullptr;
         }
+        for (const Component* c : gone) {
+            component_ids_.erase(c->id_);
+        }
+        for (const GameObject* o : freed) {
+            object_ids_.erase(o->id_);
+        }
         const auto is_gone = [&gone](const Component* c) { return gone.contains(c); };
         std::erase_if(components_, is_gone);
         std::erase_if(start_queue_, is_gone);
@@ -652,6 +664,27 @@ void World::ProcessDestroys() {
     }
     // Routines of removed components are freed with the next routine pass.
 }
+
+GameObject* World::ObjectById(uint64_t id) const {
+    const auto it = object_ids_.find(id);
+    return it == object_ids_.end() ? nullptr : it->second;
+}
+
+Component* World::ComponentById(uint64_t id) const {
+    const auto it = component_ids_.find(id);
+    return it == component_ids_.end() ? nullptr : it->second;
+}
+
+namespace detail {
+GameObject* ResolveObject(uint64_t id) {
+    return g_world != nullptr ? g_world->ObjectById(id) : nullptr;
+}
+Component* ResolveComponent(uint64_t id) {
+    return g_world != nullptr ? g_world->ComponentById(id) : nullptr;
+}
+uint64_t IdOf(const GameObject* object) { return object != nullptr ? object->Id() : 0; }
+uint64_t IdOf(const Component* component) { return component != nullptr ? component->Id() : 0; }
+} // namespace detail
 
 void World::RemoveAll(bool keep_kept) {
     for (GameObject* root : roots_) {

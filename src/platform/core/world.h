@@ -20,6 +20,7 @@
 #pragma once
 
 #include "platform/core/class_info.h"
+#include "platform/core/handle.h"
 #include "platform/core/input.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
@@ -167,6 +168,10 @@ public:
     }
     // Every live object, in creation order (tests and the trace).
     size_t ObjectCount() const;
+    // By identity (GameObject::Id, Component::Id): what handles resolve
+    // through. Null once removed, and for 0.
+    GameObject* ObjectById(uint64_t id) const;
+    Component* ComponentById(uint64_t id) const;
 
     // Adds a component by registered class (content loading). Null when the
     // class is not registered.
@@ -213,6 +218,11 @@ public:
             language_(code);
         }
     }
+    // The player's language as the main loop found it before the first
+    // scene (--lang, else the system's locale), a two-letter code with a
+    // string table; "" when it found none. The game record takes it up.
+    void SetPlayerLanguage(std::string code) { player_language_ = std::move(code); }
+    const std::string& PlayerLanguage() const { return player_language_; }
 
     // ---- the main loop
     // Runs one frame of the given unscaled length in seconds (>= 0).
@@ -282,6 +292,7 @@ private:
     ScreenProjector projector_;
     std::unordered_map<std::type_index, void*> services_;
     LanguageSink language_;
+    std::string player_language_;
 
     double game_time_ = 0.0;
     double real_time_ = 0.0;
@@ -294,6 +305,9 @@ private:
     bool in_physics_step_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // every object and component not yet removed, by identity
+    std::unordered_map<uint64_t, GameObject*> object_ids_;
+    std::unordered_map<uint64_t, Component*> component_ids_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_; // creation order; dead ones leave at frame end
     std::vector<Component*> start_queue_;

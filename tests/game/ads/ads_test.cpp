@@ -2,6 +2,7 @@
 // behaviours the ad settings can rehearse: fills, latency, load errors,
 // display failures, the player closing early or tapping the ad.
 #include "../game_fixture.h"
+#include "game/ads/ads_consent.h"
 #include "game/ads/ads_handler.h"
 #include "game/flow/game_parameter.h"
 #include "game/screens/reward_exchange.h"
@@ -72,6 +73,7 @@ protected:
         }
     }
     AdsHandler* StartFront() {
+        store->SetInt(ads::kConsentKey, 0); // asked: no personalised ads
         game = Spawn<GameParameter>("GameParameter");
         AdsHandler* front =
             Spawn<AdsHandler>("AdsHandler", [this](AdsHandler& a) { a.AdsSettings = &settings; });
@@ -367,5 +369,90 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"wrong type", R"("format": "interstitial")", R"("format": {})",
                     "/mediation/creatives/0/format: expected"}),
     [](const auto& param_info) { return TestName(param_info.param.name); });
+
+} // namespace
+
+// ---- the feature layer (not placed in the shipped scenes)
+
+#include "game/ads/ads_feature.h"
+
+namespace {
+
+int64_t g_ticks = 0;
+int64_t FakeTicks() { return g_ticks; }
+
+class AdsFeatureTest : public AdsFixture {
+protected:
+    AdsFeature* hub = nullptr;
+    InterstitialLogic* interstitials = nullptr;
+    RewardedLogic* rewards = nullptr;
+    std::vector<bool> watched;
+    std::vector<bool> displayed;
+
+    void StartLayer(const std::string& platform) {
+        AdsFeature::WallClockTicks = &FakeTicks;
+        g_ticks = 1000LL * 10000000LL;
+        settings.interstitialIdAndroid = "ia";
+        settings.rewardedIdAndroid = "ra";
+        hub = Spawn<AdsFeature>("Ads", [&](AdsFeature& a) {
+            a.settings = &settings;
+            a.s_Platform = platform;
+        });
+        interstitials = Spawn<InterstitialLogic>("Interstitials");
+        rewards = Spawn<RewardedLogic>("Rewards");
+        hub->OnWatched = [this](bool earned) { watched.push_back(earned); };
+        hub->OnDisplayed = [this](bool ok) { displayed.push_back(ok); };
+        Frames(1.0f);
+    }
+};
+
+TEST_F(AdsFeatureTest, InterstitialPacingCountsWallClockSecondsAndCompletedLevels) {
+    settings.f_InterstitialDelay = 30.0f;
+    settings.minInterstitialLevel = 1;
+    settings.editorInterstitialReady = true;
+    StartLayer("editor");
+    hub->lastInterstitialAdTicks = g_ticks - 29LL * 10000000LL;
+    EXPECT_FALSE(hub->AdAvailableForShowing(EnumAdType::Interstitial)) << "29 s ago";
+    hub->lastInterstitialAdTicks = g_ticks - 30LL * 10000000LL;
+    EXPECT_TRUE(hub->AdAvailableForShowing(EnumAdType::Interstitial)) << "30 s ago, ready";
+    settings.editorInterstitialReady = false;
+    EXPECT_FALSE(hub->AdAvailableForShowing(EnumAdType::Interstitial)) << "30 s ago, none loaded";
+    settings.editorInterstitialReady = true;
+    settings.minInterstitialLevel = 2;
+    EXPECT_FALSE(hub->AdAvailableForShowing(EnumAdType::Interstitial)) << "no level completed";
+    hub->SetEnable(false);
+    EXPECT_FALSE(hub->AdAvailableForShowing(EnumAdType::Rewarded));
+}
+
+TEST_F(AdsFeatureTest, InTheEditorARewardedShowRunsTheGameWaitsAndReportsTheRewardThenTheClose) {
+    settings.editorRewardedReady = true;
+    settings.editorRewardedWatchTime = 2.0f;
+    StartLayer("editor");
+    hub->Show(EnumAdType::Rewarded, EnumAdPlacementType::SkipLevel);
+    EXPECT_EQ(world->TimeScale(), 1.0f) << "the editor's stand-in resumes at once";
+    Frames(1.5f);
+    EXPECT_TRUE(watched.empty());
+    Frames(1.0f);
+    ASSERT_EQ(watched.size(), 1u) << "only the rewarded worker acted";
+    EXPECT_TRUE(watched[0]);
+}
+
+TEST_F(AdsFeatureTest, OnAPhoneARewardedAdClickedButClosedEarlyIsWatchedWithoutReward) {
+    House(B([](auto& b) {
+        b.click_after = 0.5f;
+        b.close_early_after = 1.0f;
+    }));
+    StartLayer("android");
+    ASSERT_TRUE(hub->AdLoaded(EnumAdType::Rewarded));
+    hub->Show(EnumAdType::Rewarded, EnumAdPlacementType::LevelComplete);
+    EXPECT_EQ(world->TimeScale(), 0.0f) << "paused while the ad shows";
+    Frames(2.0f);
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_FALSE(watched[0]) << "a click is not a reward";
+    EXPECT_TRUE(hub->lastAdClicked);
+    EXPECT_EQ(world->TimeScale(), 1.0f);
+    ASSERT_EQ(displayed.size(), 1u);
+    EXPECT_TRUE(displayed[0]);
+}
 
 } // namespace

@@ -131,9 +131,10 @@ TEST_F(SoundManagerTest, VolumesTakeEffectAtOnceAndTheMusicWithinAFrame) {
 }
 
 TEST_F(SoundManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysAcrossLoads) {
-    auto* second = Spawn<SoundManager>("SoundManager2");
+    // a handle, as the manager is freed at the end of the frame
+    const mv::Handle<SoundManager> second = Spawn<SoundManager>("SoundManager2");
     Frame();
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_EQ(second.Get(), nullptr) << "removed";
     EXPECT_EQ(SoundManager::instance, sounds);
 }
 

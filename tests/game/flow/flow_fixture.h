@@ -106,7 +106,8 @@ protected:
         ASSERT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY);
     }
     std::string LevelName() const {
-        return handler->m_PlayGround != nullptr ? handler->m_PlayGround->Name() : "";
+        const mv::GameObject* root = handler->m_PlayGround.Get();
+        return root != nullptr ? root->Name() : "";
     }
     bool Shown(const mv::GameObject* panel) const { return panel->ActiveSelf(); }
 };

@@ -222,7 +222,7 @@ TEST_F(LevelResultTest, RestartIsIgnoredWhileInputIsFrozenAndReloadsTheLevelOthe
         "Restart", [this](Pnl_Restart& r) { r.ClosePanel_1 = panels->m_TapToPlay; });
     Lose();
     ASSERT_TRUE(game->b_FreezeGameScreenInput);
-    const mv::GameObject* level = handler->m_PlayGround;
+    const mv::GameObject* level = handler->m_PlayGround.Get();
     restart->OnClick();
     Frame();
     EXPECT_EQ(handler->m_PlayGround, level);
@@ -305,7 +305,7 @@ TEST_F(LevelResultTest, NextLevelOnTheFailPanelReloadsTheLostLevel) {
     Launch();
     auto* next = Spawn<Pnl_NextLevel>("TryAgain");
     Lose();
-    const mv::GameObject* lost = handler->m_PlayGround;
+    const mv::GameObject* lost = handler->m_PlayGround.Get();
     next->OnClick();
     Frame();
     EXPECT_NE(handler->m_PlayGround, lost);

@@ -1,5 +1,8 @@
 #include "platform/audio/clip.h"
+#include "platform/audio/measure.h"
 #include "platform/audio/wav.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,52 @@ TEST_F(ClipDirTest, ABadFileStopsTheLoadNamingIt) {
         ASSERT_FALSE(s) << c.file;
         EXPECT_NE(s.message().find(c.says), std::string::npos) << s.message();
         EXPECT_EQ(clips.Count(), 0u) << "nothing is kept";
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MeasureTest, ASeamJumpTellsAWholeLoopFromACutOne) {
+    auto sine = [](double periods, size_t n) {
+        std::vector<int16_t> s(n);
+        for (size_t i = 0; i < n; ++i) {
+            s[i] = static_cast<int16_t>(12000.0 *
+                                        std::sin(2.0 * 3.14159265358979 * periods *
+                                                 static_cast<double>(i) / static_cast<double>(n)));
+        }
+        return s;
+    };
+    EXPECT_LE(mv::audio_measure::SeamJump(sine(50.0, 22050), 1), 1.05);
+    EXPECT_GT(mv::audio_measure::SeamJump(sine(50.25, 22050), 1), 10.0);
+}
+
+} // namespace
+
+#include "platform/audio/mix.h"
+
+namespace {
+
+TEST(MixSettingsTest, ABalanceFileReadsAndABadOneNamesFileAndPath) {
+    mv::MixSettings mix;
+    ASSERT_TRUE(mv::ParseMixSettings("audio.json", R"({"music": 0.4, "ui_click": "tick"})", &mix));
+    EXPECT_FLOAT_EQ(mix.music, 0.4f);
+    EXPECT_FLOAT_EQ(mix.effects, 1.0f);
+    EXPECT_EQ(mix.ui_click, "tick");
+    const struct {
+        const char* text;
+        const char* says;
+    } bad[] = {
+        {R"({"musik": 0.4})", "audio.json: /: unknown key \"musik\""},
+        {R"({"music": 1.5})", "audio.json: /music:"},
+        {R"({"ui_click": ""})", "audio.json: /ui_click:"},
+        {R"([1])", "audio.json: /: expected an object"},
+    };
+    for (const auto& b : bad) {
+        const mv::Status s = mv::ParseMixSettings("audio.json", b.text, &mix);
+        ASSERT_FALSE(s) << b.text;
+        EXPECT_NE(s.message().find(b.says), std::string::npos) << s.message();
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/prefs/prefs.h"
+#include "support/scoped_env.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -95,34 +96,6 @@ struct LogLines {
     PrefsErrorSink Sink() {
         return [this](const std::string& line) { lines.push_back(line); };
     }
-};
-
-// Sets or clears an environment variable for one test and puts it back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 } // namespace mv::prefs_test

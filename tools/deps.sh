@@ -8,8 +8,8 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libsdl2-dev
   libbullet-dev librecast-dev
   libcurl4-openssl-dev python3
-  libopenal-dev libvorbis-dev
-  libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri
+  libopenal-dev libvorbis-dev libasound2-dev
+  libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri libimgui-dev
   libegl-mesa0
   clang-14 libfuzzer-14-dev
 )

@@ -17,6 +17,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/material.h"
 #include "platform/services/haptics.h"
+#include "platform/services/shell.h"
 #include "platform/ui/ui_system.h"
 
 #include <functional>
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<IEnginePrefs> prefs_;
     std::unique_ptr<IHaptics> haptics_;
+    std::unique_ptr<IShell> shell_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<AnimLibrary> animations_;

@@ -20,8 +20,9 @@ class TraceWriter;
 // the caller runs headless then.
 //
 // Frame time is real time, except under the offscreen driver, where nobody
-// watches and each frame is 1 / --fps of game time, so offscreen runs and
-// their screenshots repeat exactly.
+// watches: each frame is 1 / --fps of game time, so offscreen runs and
+// their screenshots repeat exactly, and only the frames a screenshot takes
+// are drawn.
 std::optional<int> RunWindowLoop(const RunOptions& options, GameHost& host, RunFeed& feed,
                                  TraceWriter& trace, std::ostream& out, std::ostream& err);
 

@@ -21,16 +21,26 @@
 #include "game/player/touch_controls.h"
 #include "game/player/waypoint.h"
 #include "game/profile/profile.h"
+#include "game/props/ambient.h"
+#include "game/props/breakables.h"
 #include "game/props/destroyable.h"
 #include "game/props/interaction.h"
 #include "game/props/light_flicker.h"
+#include "game/props/trigger_zones.h"
+#include "game/screens/chest_room.h"
 #include "game/screens/consent_prompt.h"
+#include "game/screens/daily_bonus.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
 #include "game/screens/hud_counters.h"
 #include "game/screens/hud_notices.h"
 #include "game/screens/level_result.h"
+#include "game/screens/lottery.h"
+#include "game/screens/options.h"
 #include "game/screens/reward_exchange.h"
+#include "game/screens/shop.h"
+#include "game/screens/small_panels.h"
+#include "game/screens/wallet.h"
 #include "platform/core/class_info.h"
 
 void RegisterGameClasses(mv::ComponentRegistry& registry) {
@@ -75,6 +85,25 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<RagdollHandler>("RagdollHandler");
     registry.Register<RagdollHider>("RagdollHider");
     registry.Register<Interaction>("Interaction");
+    // what breaks and what is picked up; the small effects and trigger zones
+    registry.Register<SelfDestroyable>("SelfDestroyable");
+    registry.Register<DebrisHide>("DebrisHide");
+    registry.Register<Loot>("Loot");
+    registry.Register<PropsStartScale>("PropsStartScale");
+    registry.Register<Scaler>("Scaler");
+    registry.Register<ScaleEffect>("ScaleEffect");
+    registry.Register<RotateXYZ>("RotateXYZ");
+    registry.Register<AnimatedUVs>("AnimatedUVs");
+    registry.Register<WaterFall>("WaterFall");
+    registry.Register<LightFade_In>("LightFade_In");
+    registry.Register<ef_LightFlash>("ef_LightFlash");
+    registry.Register<DestroyEffect>("DestroyEffect");
+    registry.Register<RandomDecal>("RandomDecal");
+    registry.Register<HideMaterial>("HideMaterial");
+    registry.Register<TriggerAudio>("TriggerAudio");
+    registry.Register<TriggerInstantiate>("TriggerInstantiate");
+    registry.Register<TriggerAnimation>("TriggerAnimation");
+    registry.Register<RealTimePostProcessing>("RealTimePostProcessing");
 
     // advertising: the ad front
     registry.Register<AdsHandler>("AdsHandler");
@@ -118,6 +147,65 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<Pnl_WinLevelCount>("Pnl_WinLevelCount");
     registry.Register<Pnl_HudResultsPanel>("Pnl_HudResultsPanel");
 
+    // between the levels: options, daily bonus, chest room, shop and lottery, small panels
+    registry.AddStaticReset(&calendar::ResetStatics);
+    registry.Register<Pnl_OpenOptions>("Pnl_OpenOptions");
+    registry.Register<Pnl_Options>("Pnl_Options");
+    registry.Register<Pnl_OptionsClosed>("Pnl_OptionsClosed");
+    registry.Register<Pnl_TogleSound>("Pnl_TogleSound");
+    registry.Register<Pnl_TogleVibration>("Pnl_TogleVibration");
+    registry.Register<Pnl_TogleFullScreen>("Pnl_TogleFullScreen");
+    registry.Register<Pnl_Togle>("Pnl_Togle");
+    registry.Register<Pnl_OptionsSoundVol>("Pnl_OptionsSoundVol");
+    registry.Register<Pnl_OptionsMusicVol>("Pnl_OptionsMusicVol");
+    registry.Register<Pnl_PixelSpeed>("Pnl_PixelSpeed");
+    registry.Register<Pnl_Glue>("Pnl_Glue");
+    registry.Register<Pnl_PopUp_Resolution>("Pnl_PopUp_Resolution");
+    registry.Register<Pnl_PopUp_Diffficulty>("Pnl_PopUp_Diffficulty");
+    registry.Register<Pnl_Version>("Pnl_Version");
+    registry.Register<Pnl_AvtoVersion>("Pnl_AvtoVersion");
+    registry.Register<Pnl_DesktopOnly>("Pnl_DesktopOnly");
+    registry.Register<Pnl_DailyBonus>("Pnl_DailyBonus");
+    registry.Register<Pnl_DayReward>("Pnl_DayReward");
+    registry.Register<Pnl_DayRewardAds>("Pnl_DayRewardAds");
+    registry.Register<Pnl_DailyBonusClaim>("Pnl_DailyBonusClaim");
+    registry.Register<Pnl_DailyBonusClose>("Pnl_DailyBonusClose");
+    registry.Register<Pnl_ChestRoom>("Pnl_ChestRoom");
+    registry.Register<Pnl_Chest>("Pnl_Chest");
+    registry.Register<Pnl_ChestRoomReward>("Pnl_ChestRoomReward");
+    registry.Register<Pnl_ChestRoomClose>("Pnl_ChestRoomClose");
+    registry.Register<Pnl_OpenChestRoom>("Pnl_OpenChestRoom");
+    registry.Register<Pnl_OpenShop>("Pnl_OpenShop");
+    registry.Register<Pnl_Shop>("Pnl_Shop");
+    registry.Register<Pnl_ShopWeaponList>("Pnl_ShopWeaponList");
+    registry.Register<Pnl_ShopSelectSlot>("Pnl_ShopSelectSlot");
+    registry.Register<Pnl_WeaponPanel>("Pnl_WeaponPanel");
+    registry.Register<Pnl_WeaponListSwitch>("Pnl_WeaponListSwitch");
+    registry.Register<Pnl_ShopRewardAds>("Pnl_ShopRewardAds");
+    registry.Register<Pnl_ShopClosed>("Pnl_ShopClosed");
+    registry.Register<Pnl_MarketNotification>("Pnl_MarketNotification");
+    registry.Register<Pnl_Market>("Pnl_Market");
+    registry.Register<Pnl_Lottery>("Pnl_Lottery");
+    registry.Register<Pnl_OpenRandomSlot>("Pnl_OpenRandomSlot");
+    registry.Register<Pnl_RateUs>("Pnl_RateUs");
+    registry.Register<Pnl_RateUsClose>("Pnl_RateUsClose");
+    registry.Register<Pnl_Help>("Pnl_Help");
+    registry.Register<Pnl_HelpControl>("Pnl_HelpControl");
+    registry.Register<Pnl_Helpful>("Pnl_Helpful");
+    registry.Register<Pnl_NoWiFi>("Pnl_NoWiFi");
+    registry.Register<Pnl_OpenUrl>("Pnl_OpenUrl");
+    registry.Register<Pnl_ApplicationQuit>("Pnl_ApplicationQuit");
+    registry.Register<Pnl_SwitchPanel>("Pnl_SwitchPanel");
+    registry.Register<Pnl_SelectGameMode>("Pnl_SelectGameMode");
+    registry.Register<Pnl_ChangeColor>("Pnl_ChangeColor");
+    registry.Register<Pnl_ScreenFader>("Pnl_ScreenFader");
+    registry.Register<Pnl_SignInGoogle>("Pnl_SignInGoogle");
+    registry.Register<Pnl_GoogleButton>("Pnl_GoogleButton");
+    registry.Register<Pnl_MoverPath>("Pnl_MoverPath");
+    registry.Register<Pnl_LiderBoard>("Pnl_LiderBoard");
+    registry.Register<Pnl_WhatCanWeDo>("Pnl_WhatCanWeDo");
+    registry.Register<Pnl_PlayButton>("Pnl_PlayButton");
+
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
     registry.AddTraceSource("ads", &AdsHandler::Trace);
@@ -127,4 +215,8 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddTraceSource("Stake", &Stake::Trace);
     registry.AddTraceSource("GameBarManager", &GameBarManager::Trace);
     registry.AddTraceSource("Pnl_LevelComplite", &Pnl_LevelComplite::Trace);
+    registry.AddTraceSource("Pnl_ChestRoom", &Pnl_ChestRoom::Trace);
+    registry.AddTraceSource("Pnl_DailyBonus", &Pnl_DailyBonus::Trace);
+    registry.AddTraceSource("Pnl_Shop", &Pnl_Shop::Trace);
+    registry.AddTraceSource("sound", &SoundManager::Trace);
 }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,15 +111,34 @@ TEST(LevelScreensLayoutTest, ShownPanelsFitTheScreenWithoutOverlapsAtEveryAspect
     ASSERT_TRUE(scene.loaded.ok()) << scene.loaded.message();
     World& world = scene.world;
 
+    // the panels between the levels cover the screen and take every press,
+    // so each is checked on its own; their hidden parts are shown too, as
+    // they appear at some point (the chest room's three buttons at once,
+    // the help pages over the options)
     const std::vector<std::vector<std::string>> shown_together = {
         {"GameBar/GameScreen", "GameBar/TapToPlay"},
         {"GameBar/GameScreen", "GameBar/GameScreen/KillNotify"},
-        {"GameBar/GameScreen", "GameBar/LevelComplite"},
+        {"GameBar/GameScreen", "GameBar/LevelComplite", "GameBar/LevelComplite/ChestRoom"},
         {"GameBar/GameScreen", "GameBar/LevelFail"},
+        {"GameBar/GameScreen", "GameBar/GameScreen/Helpful/Hint"},
+        {"GameBar/OptionsPanel"},
+        {"GameBar/OptionsPanel/Help"},
+        {"GameBar/DailyBonus"},
+        {"GameBar/ChestRoom", "GameBar/ChestRoom/MoreKeys", "GameBar/ChestRoom/NoThanks",
+         "GameBar/ChestRoom/Collect", "GameBar/ChestRoom/Chest4/Open"},
+        {"GameBar/ShopPanel"},
+        {"GameBar/RateUs"},
+        {"GameBar/WiFiPanel"},
     };
-    const std::vector<std::string> panels = {"GameBar/GameScreen", "GameBar/TapToPlay",
-                                             "GameBar/LevelComplite", "GameBar/LevelFail",
-                                             "GameBar/GameScreen/KillNotify"};
+    // everything any combination shows is hidden before the next one
+    std::vector<std::string> panels;
+    for (const auto& combo : shown_together) {
+        for (const std::string& p : combo) {
+            if (std::find(panels.begin(), panels.end(), p) == panels.end()) {
+                panels.push_back(p);
+            }
+        }
+    }
     struct Screen {
         int width, height;
     };
@@ -133,11 +153,27 @@ TEST(LevelScreensLayoutTest, ShownPanelsFitTheScreenWithoutOverlapsAtEveryAspect
             for (const std::string& p : combo) {
                 world.ActivatePanel(world.Find(p));
             }
+            // the shop and options buttons go while a result panel is up
+            const bool result = combo.size() > 1 && (combo[1] == "GameBar/LevelComplite" ||
+                                                     combo[1] == "GameBar/LevelFail");
+            world.Find("GameBar/GameScreen/Menu")->SetActive(!result);
             std::vector<Placed> placed;
+            // a panel shown over another (the help over the options) stands alone
+            const GameObject* top = world.Find(combo.back());
+            const bool over =
+                combo.size() == 1 && top->Parent() != nullptr && top->Parent()->Name() != "GameBar";
+            if (over) {
+                world.ActivatePanel(top->Parent());
+                world.ActivatePanel(const_cast<GameObject*>(top));
+            }
             for (const std::string& p : combo) {
                 const GameObject* panel = world.Find(p);
+                if (panel->Parent() != nullptr && panel->Parent()->Name() != "GameBar" && !over &&
+                    p != combo.front()) {
+                    continue; // a part of a panel already collected
+                }
                 for (const GameObject* c : panel->Children()) {
-                    if (c->Name() != "KillNotify") {
+                    if (c->Name() != "KillNotify" && (over || c->Name() != "Help")) {
                         Collect(*c, size, placed);
                     }
                 }
@@ -145,12 +181,17 @@ TEST(LevelScreensLayoutTest, ShownPanelsFitTheScreenWithoutOverlapsAtEveryAspect
             // the kill notices take turns in one place: one stands for both
             std::erase_if(placed,
                           [](const Placed& p) { return p.path.ends_with("KillNotify/Notice1"); });
-            ASSERT_GT(placed.size(), 3u);
+            ASSERT_GE(placed.size(), 3u); // the no-internet notice: a title, a text, a button
             for (size_t i = 0; i < placed.size(); ++i) {
                 const UiRect& r = placed[i].rect;
                 EXPECT_TRUE(r.min.x >= -0.01f && r.min.y >= -0.01f && r.max.x <= size.x + 0.01f &&
                             r.max.y <= size.y + 0.01f)
                     << placed[i].path << " leaves the screen";
+                // the menus' banner covers the bottom 112 units under the panels between levels
+                if (combo.front() != "GameBar/GameScreen") {
+                    EXPECT_GE(r.min.y, 112.0f - 0.01f)
+                        << placed[i].path << " lies under the banner";
+                }
                 for (size_t j = i + 1; j < placed.size(); ++j) {
                     EXPECT_FALSE(Overlap(r, placed[j].rect))
                         << placed[i].path << " overlaps " << placed[j].path;

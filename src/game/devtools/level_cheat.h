@@ -10,6 +10,7 @@ public:
     float f_WinAfter = -1.0f;    // seconds of play until the task completes; < 0 never
     float f_LoseAfter = -1.0f;   // seconds of play until the level is lost; < 0 never
     int32_t i_EarnCoinOnWin = 0; // coins the level has earned when the cheat wins it
+    int32_t i_KeyOnWin = 0;      // keys the player has found when the cheat wins it
 
     static void Describe(mv::ClassBuilder<Dev_LevelCheat>& c);
 

@@ -76,6 +76,10 @@ public:
     float fSoundVolume = 1.0f; // effects volume, 0 to 1
     float fMusicVolume = 1.0f; // music volume, 0 to 1
     enum_Language en_Language = LANGUAGE_EN;
+    // The only addresses the game opens (links and the rate-us store page);
+    // fixed in the first scene's content, never read from the profile.
+    std::vector<std::string> s_AllowedUrls;
+    std::string s_RateUsUrl;
     mv::Vec2 v_InputJoj_01{};
     bool b_InputButton_01 = false;
 

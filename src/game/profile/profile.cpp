@@ -227,12 +227,45 @@ void ProFile::PleyrPref_LoadProFile() {
             iGunOpenState[static_cast<size_t>(i)] = prefs->GetInt(GunKey(i));
             iBonusState[static_cast<size_t>(i)] = prefs->GetInt(BonusKey(i));
         }
+        ClampLoaded();
     } else {
         // First run: write the defaults at once, so the next start reads them back.
         prefs->SetInt(kVersionKey, 1);
         SaveProFile();
     }
     LoadCurentPlayer();
+}
+
+namespace {
+void ClampField(int32_t& value, int32_t low, int32_t high, const char* what, const char* key) {
+    if (value >= low && value <= high) {
+        return;
+    }
+    const int32_t was = value;
+    value = value < low ? low : high;
+    mv::Log(std::string("ProFile: ") + what + " " + std::to_string(was) + " in \"" + key +
+            "\" is outside " + std::to_string(low) + ".." + std::to_string(high) + "; using " +
+            std::to_string(value));
+}
+} // namespace
+
+void ProFile::ClampLoaded() {
+    structPlayerData& slot = SlotZero();
+    // -1 is a profile that has not seen its first main menu yet
+    ClampField(slot.iDaysCounter, -1, NUM_BONUS_DAYS - 1, "daily-bonus day", "Ad_UpdateHut");
+    ClampField(slot.iDifficult, 0, NUM_DIFFICULTY - 1, "difficulty", "Ad_iDiff");
+    // a gun outside the records, or one not unlocked, falls back to gun 0
+    const int32_t gun = slot.i_CurentGun;
+    if (gun < 0 || gun >= NUM_GUN_RECORD) {
+        slot.i_CurentGun = 0;
+        mv::Log("ProFile: gun index " + std::to_string(gun) +
+                " in \"Ad_i_CurentSubLevel\" is outside 0.." + std::to_string(NUM_GUN_RECORD - 1) +
+                "; using 0");
+    } else if (gun != 0 && iGunOpenState[static_cast<size_t>(gun)] == 0) {
+        slot.i_CurentGun = 0;
+        mv::Log("ProFile: gun " + std::to_string(gun) +
+                " in \"Ad_i_CurentSubLevel\" is locked; using 0");
+    }
 }
 
 void ProFile::SaveProFile() {

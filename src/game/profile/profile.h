@@ -86,6 +86,8 @@ class ProFile {
 public:
     static constexpr int32_t NUM_SAVE_BLOOKS = 1;
     static constexpr int32_t NUM_GUN_RECORD = 32;
+    static constexpr int32_t NUM_BONUS_DAYS = 7; // the daily bonus's cycle, days 0 to 6
+    static constexpr int32_t NUM_DIFFICULTY = 3; // easy, normal, hard
 
     // Every record below holds first-run defaults until the first operation,
     // which loads the store (or writes the defaults to a new one). The game
@@ -122,5 +124,8 @@ public:
 
 private:
     static void EnsureInitialised();
+    // A loaded day, difficulty or gun index outside its range is brought
+    // inside it, with one log line each.
+    static void ClampLoaded();
     static bool b_Initialised;
 };

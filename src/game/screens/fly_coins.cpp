@@ -25,7 +25,7 @@ void Pnl_FlyCoins::GetCoins(int32_t iCoinsWallet) {
 }
 
 void Pnl_FlyCoins::OnFrame() {
-    const float now = world().GameTime();
+    const float now = world().RealTime();
     while (b_GenerateCoins && now > f_CoinTimeGenerate) {
         if (i_CoinsCounter <= 0) {
             b_GenerateCoins = false;
@@ -96,7 +96,7 @@ void Pnl_FlyCoins::EndPayout() {
 }
 
 void Pnl_FlyCoins::GetLastCoins() {
-    f_CoinTimeGenerate = world().GameTime() + 0.25f;
+    f_CoinTimeGenerate = world().RealTime() + 0.25f;
     b_Wait = true;
 }
 
@@ -121,7 +121,7 @@ void GuiCoin::OnStart() {
 }
 
 void GuiCoin::OnFrame() {
-    const float dt = world().DeltaTime();
+    const float dt = world().UnscaledDeltaTime();
     const float t = mv::Clamp01(f_LerpTime);
     switch (en_GuiCoinState) {
     case GUI_COIN_APPEAR:

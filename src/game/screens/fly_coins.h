@@ -1,7 +1,8 @@
 // The flying-coin payout: an emitter clones a coin template every 0.05 s of
 // game time; each coin pops up, waits and flies to the wallet counter. The
 // owning panel polls b_GetLastCoin to learn that the payout has finished.
-// Everything runs on the scaled game clock, so a paused game holds its coins.
+// Everything runs on unscaled time: a panel that paused the game (the shop
+// in play) still gets its payout, and a payout never strands its panel.
 #pragma once
 
 #include "platform/core/class_info.h"
@@ -27,7 +28,7 @@ public:
     bool b_GenerateCoins = false;
     int32_t i_NumCoins = 12; // coins per payout
     int32_t i_CoinsWallet = 0;
-    float f_CoinTimeGenerate = 0.0f; // game seconds of the next emission or of the wait's end
+    float f_CoinTimeGenerate = 0.0f; // unscaled seconds of the next emission or of the wait's end
     int32_t i_CoinsCounter = 0;
     int32_t i_CoinsCost = 0;
     int32_t i_LastCoinsCost = 0;

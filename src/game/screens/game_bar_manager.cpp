@@ -4,7 +4,9 @@
 #include "game/flow/level_handler.h"
 #include "game/player/touch_controls.h"
 #include "game/profile/profile.h"
+#include "game/screens/chest_room.h"
 #include "game/screens/hud_counters.h"
+#include "game/screens/wallet.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -24,6 +26,7 @@ void GameBarManager::Describe(mv::ClassBuilder<GameBarManager>& c) {
         .Field("m_OptionsPanel", &GameBarManager::m_OptionsPanel)
         .Field("m_Hud", &GameBarManager::m_Hud)
         .Field("m_KillNotify", &GameBarManager::m_KillNotify)
+        .Field("m_MenuRow", &GameBarManager::m_MenuRow)
         .Field("l_DebudString", &GameBarManager::l_DebudString)
         .Field("m_GuiCamera", &GameBarManager::m_GuiCamera)
         .Field("m_SpiderPlane", &GameBarManager::m_SpiderPlane)
@@ -107,6 +110,32 @@ void GameBarManager::SetMainMenu() {
     if (g != nullptr) {
         g->b_FreezeGameScreenInput = false;
     }
+    OpenDailyBonusOncePerDay();
+}
+
+void GameBarManager::OpenDailyBonusOncePerDay() {
+    // Only the main menu the game starts at: never over play, and never on
+    // the way out of a result panel (next level, restart and skip reach the
+    // main menu as GAME_PLAY_MENU).
+    const GameParameter* g = GameParameter::instace;
+    if (g == nullptr || g->en_MainMenuState != GAME_START_MENU || m_DailyBonus == nullptr) {
+        return;
+    }
+    int32_t& last = ProFile::str_PlayerData.iDayLastStart;
+    const int32_t today = calendar::Today();
+    if (last == today) {
+        return;
+    }
+    // a new profile's first day only starts the calendar: the first level
+    // comes first (a store written before the day was kept reads 0)
+    const bool first_start = last <= 0;
+    last = today;
+    if (first_start) {
+        return; // kept with the next save
+    }
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+    SetDaylyBonus();
 }
 
 void GameBarManager::SetGameStartPanel() {
@@ -118,6 +147,9 @@ void GameBarManager::SetGameStartPanel() {
            .rate_us = false,
            .daily = false});
     m_LastOpenPanel = m_GameScreen;
+    if (m_MenuRow != nullptr) {
+        m_MenuRow->SetActive(true);
+    }
     const bool tap_was_shown = m_TapToPlay != nullptr && m_TapToPlay->ActiveInHierarchy();
     SetShotPanel(true);
     // Showing the panel re-arms its tap surface; a panel that stayed shown
@@ -150,6 +182,9 @@ void Freeze() {
 
 void GameBarManager::SetLevelComplite() {
     Freeze();
+    if (m_MenuRow != nullptr) {
+        m_MenuRow->SetActive(false);
+    }
     Apply({.game_screen = true,
            .complete = true,
            .fail = false,
@@ -162,6 +197,9 @@ void GameBarManager::SetLevelComplite() {
 
 void GameBarManager::SetLevelFail() {
     Freeze();
+    if (m_MenuRow != nullptr) {
+        m_MenuRow->SetActive(false);
+    }
     Apply({.game_screen = true,
            .complete = false,
            .fail = true,
@@ -182,6 +220,12 @@ void GameBarManager::SetChestRoom() {
            .daily = false});
     SetShotPanel(false);
     m_LastOpenPanel = m_ChestRoom;
+    // dealt here only: the overlay's reopen shows the same room again
+    if (m_ChestRoom != nullptr) {
+        if (auto* room = m_ChestRoom->GetComponent<Pnl_ChestRoom>()) {
+            room->DealChestRoom();
+        }
+    }
 }
 
 void GameBarManager::SetDaylyBonus() {
@@ -208,17 +252,45 @@ void GameBarManager::SetRateUs() {
     m_LastOpenPanel = m_RateUs;
 }
 
-void GameBarManager::SetShop() {
-    m_LastOpenPanel = m_ShopPanel;
+void GameBarManager::OpenOver(mv::GameObject* panel, bool stop_time) {
+    // a second opening (the overlay's reopen) keeps the panel it first covered
+    if (m_LastOpenPanel != m_ShopPanel && m_LastOpenPanel != m_OptionsPanel) {
+        m_PanelBeforeOver = m_LastOpenPanel;
+    }
+    m_LastOpenPanel = panel;
     Off(m_Hud);
-    On(m_ShopPanel);
+    On(panel);
+    if (GameParameter* g = GameParameter::instace) {
+        g->pause = true;
+    }
+    if (stop_time) {
+        world().SetTimeScale(0.0f);
+    }
 }
 
-void GameBarManager::SetOptions() {
-    m_LastOpenPanel = m_OptionsPanel;
-    Off(m_Hud);
-    On(m_OptionsPanel);
+void GameBarManager::CloseOver(mv::GameObject* panel) {
+    Off(panel);
+    On(m_Hud);
+    if (m_LastOpenPanel == panel) {
+        m_LastOpenPanel = m_PanelBeforeOver;
+    }
+    m_PanelBeforeOver = nullptr;
+    if (GameParameter* g = GameParameter::instace) {
+        g->pause = false;
+    }
+    world().SetTimeScale(1.0f);
 }
+
+void GameBarManager::SetShop() {
+    const LevelHandler* level = LevelHandler::instace;
+    OpenOver(m_ShopPanel, level != nullptr && level->en_LevelHandlerState == LEVEL_PLAY);
+}
+
+void GameBarManager::SetOptions() { OpenOver(m_OptionsPanel, true); }
+
+void GameBarManager::CloseShop() { CloseOver(m_ShopPanel); }
+
+void GameBarManager::CloseOptions() { CloseOver(m_OptionsPanel); }
 
 void GameBarManager::SetNoWiFi() {
     if (GameParameter* g = GameParameter::instace) {

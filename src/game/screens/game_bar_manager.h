@@ -39,6 +39,9 @@ public:
     mv::GameObject* m_OptionsPanel = nullptr;
     mv::GameObject* m_Hud = nullptr;
     mv::GameObject* m_KillNotify = nullptr;
+    // The start panel's shop and options buttons: shown with the start panel
+    // and in play, hidden while a result panel is up.
+    mv::GameObject* m_MenuRow = nullptr;
     mv::Label* l_DebudString = nullptr;
     mv::Camera* m_GuiCamera = nullptr; // draws the panels; the player stacks it on its camera
     Pnl_SpiderPlane* m_SpiderPlane = nullptr;
@@ -59,8 +62,15 @@ public:
     void SetChestRoom();
     void SetDaylyBonus();
     void SetRateUs();
+    // The shop and the options open over whatever is shown (the top bar goes)
+    // and pause the game: aiming stops, and game time stops for the options
+    // always and for the shop when it opens during play. Closing brings the
+    // top bar back, resumes, and makes the panel recorded before it the last
+    // open panel again (so the no-internet overlay returns there).
     void SetShop();
     void SetOptions();
+    void CloseShop();
+    void CloseOptions();
     // Opens the no-internet overlay above whatever is shown.
     void SetNoWiFi();
     // Closes the overlay and shows the last panel again.
@@ -88,4 +98,11 @@ private:
         bool game_screen, complete, fail, chest, rate_us, daily;
     };
     void Apply(const Row& row);
+    // The daily bonus at the game's first main menu of a calendar day.
+    void OpenDailyBonusOncePerDay();
+    // Opens a panel over the others; stop_time also stops game time.
+    void OpenOver(mv::GameObject* panel, bool stop_time);
+    void CloseOver(mv::GameObject* panel);
+    mv::GameObject* m_PanelBeforeOver =
+        nullptr; // the last open panel when the shop or options opened
 };

@@ -3,8 +3,10 @@
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/profile/profile.h"
+#include "game/screens/chest_room.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
+#include "game/screens/small_panels.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -49,7 +51,8 @@ void Pnl_LevelComplite::Describe(mv::ClassBuilder<Pnl_LevelComplite>& c) {
         .Field("t_TransformTo", &Pnl_LevelComplite::t_TransformTo)
         .Field("t_Shift", &Pnl_LevelComplite::t_Shift)
         .Field("i_NumCoins", &Pnl_LevelComplite::i_NumCoins)
-        .Field("m_CoinsEmiter", &Pnl_LevelComplite::m_CoinsEmiter);
+        .Field("m_CoinsEmiter", &Pnl_LevelComplite::m_CoinsEmiter)
+        .Field("m_ChestRoomButton", &Pnl_LevelComplite::m_ChestRoomButton);
 }
 
 void Pnl_LevelComplite::OnEnable() {
@@ -61,10 +64,30 @@ void Pnl_LevelComplite::OnEnable() {
             scale->Restart();
         }
     }
-    if (ReopeningAfterOverlay()) {
+    const GameParameter* g = GameParameter::instace;
+    if (m_ChestRoomButton != nullptr && g != nullptr) {
+        const auto* open = m_ChestRoomButton->GetComponent<Pnl_OpenChestRoom>();
+        const int32_t needed = open != nullptr ? open->i_KeysNeeded : 3;
+        const bool offered = g->i_Key >= needed;
+        m_ChestRoomButton->SetActive(offered);
+        // next level sits beside the chest room's button, or alone in the middle
+        if (m_NextLevel != nullptr) {
+            mv::Vec3 at = m_NextLevel->transform().LocalPosition();
+            at.x = offered ? -m_ChestRoomButton->transform().LocalPosition().x : 0.0f;
+            m_NextLevel->transform().SetLocalPosition(at);
+        }
+    }
+    // back from the overlay or the chest room: the same win, paid already
+    const LevelHandler* level = LevelHandler::instace;
+    const int load = level != nullptr ? level->LoadCount() : -1;
+    if (ReopeningAfterOverlay() || (load >= 0 && load == shown_for_load_)) {
         return;
     }
-    const GameParameter* g = GameParameter::instace;
+    shown_for_load_ = load;
+    // a new win: counted for the rate-us prompt
+    ProFile::str_PlayerData.iGameWiner += 1;
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
     i_WinCoins = g != nullptr ? g->i_EarnCoin : 0;
     b_Rewarded = false;
     if (m_BoostPrize != nullptr) {
@@ -111,6 +134,7 @@ bool Pnl_LevelComplite::Trace(mv::World& world, mv::TraceBlock& block) {
             prize != nullptr && prize->m_Pointer != nullptr) {
             block.Set("needle", prize->m_Pointer->f_CurentAngel);
             block.Set("needle_stopped", prize->m_Pointer->b_Stop);
+            block.Set("boost", prize->m_Pointer->GetPrizeBoost());
         }
     }
     block.Set("b_Rewarded", panel->b_Rewarded);
@@ -125,6 +149,14 @@ void Pnl_NextLevel::Describe(mv::ClassBuilder<Pnl_NextLevel>& c) {
 }
 
 void Pnl_NextLevel::OnClick() {
+    // on the win panel (m_LevelComplite set) the fifth win asks for a rating
+    // first; the prompt's buttons go on to the next level
+    if (m_LevelComplite != nullptr && RateUsDue()) {
+        if (GameBarManager* panels = GameBarManager::instance) {
+            panels->SetRateUs();
+            return;
+        }
+    }
     if (LevelHandler* level = LevelHandler::instace) {
         level->NextLevel();
     }

@@ -33,6 +33,8 @@ public:
     bool b_Rewarded = false;               // the boost ad was requested for this win
     Pnl_FlyCoins* m_CoinsEmiter = nullptr; // flies the payout; none: no animation
     int32_t i_WinCoins = 0;                // the coins the shown win earned
+    // The chest-room button, shown while the player holds its keys.
+    mv::GameObject* m_ChestRoomButton = nullptr;
 
     void InitCoin(int32_t /*iCoinNum*/, bool /*bLastCoins*/) {}
     void GetCoins() {}
@@ -49,6 +51,9 @@ public:
 
 protected:
     void OnEnable() override;
+
+private:
+    int shown_for_load_ = -1; // the level load whose win this panel last paid
 };
 
 // The next-level button. On the fail panel the level handler's next level is

@@ -36,6 +36,12 @@ AudioSystem::~AudioSystem() {
     }
 }
 
+void AudioSystem::AddSource(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) {
+        sources_.push_back(source);
+    }
+}
+
 void AudioSystem::RemoveSource(AudioSource* source) {
     if (device_) {
         device_->Stop(source->voice);
@@ -45,7 +51,7 @@ void AudioSystem::RemoveSource(AudioSource* source) {
     }
     source->voice = 0;
     source->Shots().clear();
-    sources_.erase(source);
+    std::erase(sources_, source);
 }
 
 double AudioSystem::ClipLength(const std::string& name) const {
@@ -121,6 +127,13 @@ void AudioSystem::Sync(AudioSource& s, const AudioClip* clip, float scale) {
 void AudioSystem::FrameEnd() { Update(static_cast<double>(world_.UnscaledDeltaTime())); }
 
 void AudioSystem::Update(double dt) {
+    Sync(dt);
+    if (device_) {
+        RenderFrame(dt);
+    }
+}
+
+void AudioSystem::Sync(double dt) {
     if (device_) {
         if (const Camera* cam = Camera::Main(world_)) {
             const Transform& t = cam->transform();
@@ -164,14 +177,13 @@ void AudioSystem::Update(double dt) {
         std::erase_if(shots, [](const AudioSource::Shot& shot) { return shot.time < 0.0; });
     }
     if (device_) {
-        RenderFrame(dt);
         device_->Pump();
         std::erase_if(ui_voices_, [this](int v) { return !device_->Playing(v); });
     }
 }
 
 void AudioSystem::RenderFrame(double dt) {
-    if (device_->Kind() != AudioDeviceKind::LOOPBACK) {
+    if (!device_ || device_->Kind() != AudioDeviceKind::LOOPBACK) {
         return;
     }
     render_debt_ += dt * AudioDevice::kLoopbackRate;

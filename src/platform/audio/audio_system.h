@@ -45,8 +45,14 @@ public:
     static AudioSystem* For(const World& world) { return world.Service<AudioSystem>(); }
 
     void FrameEnd() override;
-    // One frame of dt real seconds (FrameEnd calls it; benchmarks too).
+    // One frame of dt real seconds (FrameEnd calls it): Sync, then, on the
+    // loopback device, the frame's mix.
     void Update(double dt);
+    // The main thread's part of a frame: sources advanced and matched on the
+    // device, the listener placed, streams refilled (benchmarks time it).
+    void Sync(double dt);
+    // LOOPBACK only: mixes dt seconds (a real device mixes on its own thread).
+    void RenderFrame(double dt);
 
     // 0 to 1; every playing voice follows at once.
     void SetMasterVolume(float v);
@@ -74,19 +80,19 @@ public:
     Status StopRecording();
 
     // For AudioSource.
-    void AddSource(AudioSource* source) { sources_.insert(source); }
+    void AddSource(AudioSource* source);
     void RemoveSource(AudioSource* source);
 
 private:
     VoiceParams ParamsOf(const AudioSource& s, float scale) const;
     void Sync(AudioSource& s, const AudioClip* clip, float scale);
     void ReportUnknown(const std::string& name);
-    void RenderFrame(double dt);
 
     World& world_;
     const ClipLibrary& clips_;
     std::unique_ptr<AudioDevice> device_;
-    std::set<AudioSource*> sources_;
+    std::vector<AudioSource*>
+        sources_; // in the order they were enabled: voices go the same way every run
     float master_ = 1.0f;
     float buses_[3] = {1.0f, 1.0f, 1.0f};
     std::string ui_click_clip_;

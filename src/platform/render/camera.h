@@ -7,6 +7,7 @@
 
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
+#include "platform/core/layers.h"
 #include "platform/core/math.h"
 
 #include <vector>
@@ -28,8 +29,8 @@ public:
     float farClipPlane = 1000.0f; // units, > nearClipPlane
     float depth = 0.0f;           // base cameras draw in increasing depth
     CameraRenderType renderType = CameraRenderType::BASE;
-    std::vector<Camera*> cameraStack; // overlays, drawn in order after this one
-    int32_t cullingMask = -1;         // the layers it draws (bit per layer), -1 for all
+    std::vector<Camera*> cameraStack;       // overlays, drawn in order after this one
+    LayerSet cullingMask = LayerSet::All(); // the layers it draws (["UI"] for the GUI camera)
     static void Describe(ClassBuilder<Camera>& c);
 
     // The first active and enabled camera tagged "MainCamera" in hierarchy

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <map>
@@ -342,8 +343,8 @@ void Renderer::Gl::DrawCamera(const World& world, const Camera& camera, int widt
     instances.clear();
     std::vector<Batch> opaque;
     std::vector<Batch> blended;
-    Gather(world, static_cast<uint32_t>(camera.cullingMask), eye, ct.Forward(), &instances, &opaque,
-           &blended, &stats.shapes);
+    Gather(world, camera.cullingMask.mask, eye, ct.Forward(), &instances, &opaque, &blended,
+           &stats.shapes);
     if (opaque.empty() && blended.empty()) {
         return;
     }
@@ -377,7 +378,7 @@ void Renderer::Gl::DrawCamera(const World& world, const Camera& camera, int widt
             {p.x, p.y, p.z, 1},
             {d.x, d.y, d.z, 0},
             {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1},
-            {std::cos(half), std::cos(half * 0.75f), l.range, static_cast<float>(l.type)}};
+            {std::cos(half), std::cos(half * 0.45f), l.range, static_cast<float>(l.type)}};
         for (int k = 0; k < 4; ++k) {
             pos[i * 4 + static_cast<size_t>(k)] = values[0][k];
             dir[i * 4 + static_cast<size_t>(k)] = values[1][k];
@@ -480,7 +481,9 @@ void Renderer::Gl::DrawWorld(const World& world, GLuint destination, int width, 
     glViewport(0, 0, width, height);
     const RenderSettings* settings = RenderSettings::Current(world);
     const Color fog = settings != nullptr ? settings->fogColor : Color{0, 0, 0, 1};
-    glClearColor(fog.r, fog.g, fog.b, 1.0f);
+    // the target holds sRGB (see the scene shader)
+    const auto srgb = [](float v) { return std::pow(std::max(v, 0.0f), 1.0f / 2.2f); };
+    glClearColor(srgb(fog.r), srgb(fog.g), srgb(fog.b), 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     std::vector<const Camera*> cameras;

@@ -79,8 +79,9 @@ void main() {
             vec3 d = uLightPos[i].xyz - vWorld;
             float dist = length(d);
             l = d / max(dist, 0.0001);
+            // near inverse-square, pulled smoothly to nothing at the range
             float x = clamp(dist / max(cone.z, 0.0001), 0.0, 1.0);
-            fall = (1.0 - x * x) * (1.0 - x * x);
+            fall = (1.0 - x * x) * (1.0 - x * x) / (1.0 + 0.03 * dist * dist);
             if (cone.w > 1.5) {
                 fall *= smoothstep(cone.x, cone.y, dot(-l, uLightDir[i].xyz));
                 if (i == uShadowLight) fall *= shadow;
@@ -93,7 +94,8 @@ void main() {
     vec3 c = base.rgb * light + uEmission;
     float fog = 0.0;
     if (uFog.y > uFog.x) fog = clamp((length(uCameraPos - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    oColor = vec4(mix(c, uFogColor, fog), base.a);
+    // lighting is linear; the target holds sRGB, so the darks keep their steps
+    oColor = vec4(pow(max(mix(c, uFogColor, fog), vec3(0.0)), vec3(1.0 / 2.2)), base.a);
 }
 )";
 

@@ -137,31 +137,20 @@ TEST_F(FlyCoinsTest, CoinsLeaveOneEvery50msPopFlyToTheTargetAndEndAQuarterSecond
     EXPECT_LT(took, 0.55f + 0.1f + 0.35f + 0.67f + 0.25f + 12.0f * 2.0f / 60.0f);
 }
 
-TEST_F(FlyCoinsTest, AtTimeScaleZeroNoCoinIsEmittedAndNoCoinMoves) {
+TEST_F(FlyCoinsTest, APausedGameStillFliesItsPayoutToTheEnd) {
+    // a panel that stops game time (the shop in play, the options) must not
+    // strand its payout: the coins run on unscaled time
     Launch();
     Pnl_FlyCoins* emitter = MakeEmitter(12);
     emitter->GetCoins(150);
     Run(0.6f);
     world->SetTimeScale(0.0f);
-    // each coin blends with the step it took on the frame before, so the
-    // first paused frame still shows the last step of play
-    Frame();
     const std::vector<GuiCoin*> flying = world->FindComponents<GuiCoin>();
     ASSERT_FALSE(flying.empty());
-    std::vector<mv::Vec3> where;
-    for (GuiCoin* c : flying) {
-        where.push_back(c->transform().LocalPosition());
-    }
-    const size_t left = static_cast<size_t>(emitter->i_CoinsCounter);
-    Run(3.0f);
-    EXPECT_EQ(world->FindComponents<GuiCoin>().size(), flying.size());
-    EXPECT_EQ(static_cast<size_t>(emitter->i_CoinsCounter), left);
-    for (size_t i = 0; i < flying.size(); ++i) {
-        EXPECT_EQ(flying[i]->transform().LocalPosition(), where[i]) << "coin " << i;
-    }
-    EXPECT_FALSE(emitter->b_GetLastCoin);
-    world->SetTimeScale(1.0f);
-    EXPECT_TRUE(RunUntilPaid(emitter)) << "the payout goes on after the pause";
+    const mv::Vec3 before = flying.front()->transform().LocalPosition();
+    Run(0.5f);
+    EXPECT_NE(flying.front()->transform().LocalPosition(), before) << "moves while paused";
+    EXPECT_TRUE(RunUntilPaid(emitter)) << "the payout ends while paused";
 }
 
 TEST_F(FlyCoinsTest, ANewPayoutClearsTheCompletionFlag) {

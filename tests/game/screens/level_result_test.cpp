@@ -2,26 +2,9 @@
 #include "game/screens/reward_exchange.h"
 #include "screens_fixture.h"
 
+#include "../../common/test_ad_front.h"
+
 namespace {
-
-// The ad front as the reward buttons see it: records each request and
-// answers with the outcome the test chose.
-class StandInAds : public RewardedAdFront {
-public:
-    std::vector<enum_RewardedWatchLocation> requests;
-    bool ready = true; // false: no ad ready, the request fails at once
-    void ShowRewardedAd(enum_RewardedWatchLocation location) override {
-        requests.push_back(location);
-        en_RewardedWatchLocation = location;
-        en_RewardedState = ready ? REWARD_WAIT : REWARD_FAILURE;
-    }
-};
-
-class StandInConnection : public ConnectivityCheck {
-public:
-    bool connected = true;
-    bool CheckWiFiState() const override { return connected; }
-};
 
 class LevelResultTest : public ScreensFixture {
 protected:

@@ -111,20 +111,21 @@ TEST_P(RenderImageTest, ALitRedCubeIsRedOnTheFogColour) {
     AddLight(LightType::POINT, {0, 0.5f, 1}, 10);
     const Image image = Draw();
     const Pixel centre = At(image, kSize / 2, kSize / 2);
-    EXPECT_GT(centre.r, 90);
-    EXPECT_LT(centre.g, centre.r / 4);
-    EXPECT_LT(centre.b, centre.r / 4);
+    EXPECT_GT(centre.r, 150);
+    EXPECT_LT(centre.g * 2, centre.r);
+    EXPECT_LT(centre.b * 2, centre.r);
+    // the fog colour, linear 0.1 0.2 0.3, as sRGB on screen
     const Pixel corner = At(image, 2, 2);
-    EXPECT_NEAR(corner.r, 26, 1);
-    EXPECT_NEAR(corner.g, 51, 1);
-    EXPECT_NEAR(corner.b, 77, 1);
+    EXPECT_NEAR(corner.r, 89, 2);
+    EXPECT_NEAR(corner.g, 122, 2);
+    EXPECT_NEAR(corner.b, 147, 2);
 
     // and past the fog's end it is the fog colour too
     settings->fogStart = 1;
     settings->fogEnd = 3;
     const Pixel fogged = At(Draw(), kSize / 2, kSize / 2);
-    EXPECT_NEAR(fogged.r, 26, 2);
-    EXPECT_NEAR(fogged.b, 77, 2);
+    EXPECT_NEAR(fogged.r, 89, 3);
+    EXPECT_NEAR(fogged.b, 147, 3);
 }
 
 TEST_P(RenderImageTest, OutsideTheFlashlightsConeIsDarker) {
@@ -208,6 +209,42 @@ TEST_P(RenderImageTest, TheSameFrameTwiceIsByteIdentical) {
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderImageTest, ::testing::Values(false, true),
                          [](const auto& test) { return test.param ? "Es" : "Desktop"; });
+
+} // namespace
+} // namespace mv::test
+
+namespace mv::test {
+namespace {
+
+// The GUI camera sits on the level camera's stack: it draws after it, over
+// it (depth cleared), and only the layers in its mask.
+TEST_P(RenderImageTest, AnOverlayCameraDrawsOnlyItsLayersOnTop) {
+    settings->ambientLight = {1, 1, 1, 1};
+    Shape(MeshShape::CUBE, {0, 0, 4}, {1, 1, 1}, {1, 0, 0, 1});
+    MeshRenderer* ui = Shape(MeshShape::CUBE, {-3, 0, 8}, {0.5f, 0.5f, 0.5f}, {0, 1, 0, 1});
+    ASSERT_TRUE(ui->gameObject().SetLayer(1));
+    GameObject* gui = world.CreateObject("Gui");
+    gui->transform().SetPosition({-3, 0, 4}); // sees the green cube straight ahead
+    auto* overlay = gui->AddComponent<Camera>();
+    overlay->renderType = CameraRenderType::OVERLAY;
+    overlay->cullingMask = LayerSet{1u << 1};
+    const Image before = Draw();
+    ASSERT_TRUE(camera->AppendOverlay(overlay));
+    const Image after = Draw();
+    const Pixel centre = At(after, kSize / 2, kSize / 2);
+    EXPECT_GT(centre.g, 200) << "the overlay's cube covers the nearer red one";
+    EXPECT_LT(centre.r, 40);
+    // the red cube, off to the overlay's right, is not drawn a second time
+    int red_before = 0;
+    int red_after = 0;
+    for (int x = 0; x < kSize; ++x) {
+        red_before += At(before, x, kSize / 2).r > 200 && At(before, x, kSize / 2).g < 40;
+        red_after += At(after, x, kSize / 2).r > 200 && At(after, x, kSize / 2).g < 40;
+    }
+    EXPECT_GT(red_before, 0);
+    EXPECT_LT(red_after, red_before) << "only what the green cube now hides is gone";
+    EXPECT_GT(red_after, 0);
+}
 
 } // namespace
 } // namespace mv::test

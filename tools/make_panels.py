@@ -12,7 +12,7 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-DARK = [0.04, 0.04, 0.06, 0.98]
+DARK = [0.04, 0.04, 0.06, 1.0]
 BUTTON = [0.15, 0.15, 0.18, 0.9]
 AD = [0.2, 0.45, 0.2, 0.9]
 GOLD = [1.0, 0.82, 0.2, 1.0]

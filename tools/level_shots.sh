@@ -51,10 +51,11 @@ for i in "${!levels[@]}"; do
   "$binary" --headless --frames 2 --data-dir "$data" >/dev/null 2>&1
   "$binary" prefs set --data-dir "$data" Ad_i_NextLevel int "$i" >/dev/null
   script="$work/$i.txt"
-  shot_at=$(python3 -c "print(1.5 + $at)")
+  shot_at=$(python3 -c "print(2.0 + $at)")
   {
-    [ "$i" -eq 0 ] && echo "1.2 screenshot $out/start.png"
-    echo "1.5 click GameBar/TapToPlay/Tap"
+    echo "1.2 click Consent/Card/Continue" # a new install asks first
+    [ "$i" -eq 0 ] && echo "1.6 screenshot $out/start.png"
+    echo "2.0 click GameBar/TapToPlay/Tap"
     echo "$shot_at screenshot $out/$name.png"
   } >"$script"
   "$binary" --data-dir "$data" --size "$size" --script "$script" \

@@ -9,7 +9,7 @@ packages=(
   libbullet-dev librecast-dev
   libcurl4-openssl-dev python3
   libopenal-dev libvorbis-dev
-  libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri
+  libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri libimgui-dev
   libegl-mesa0
 )
 

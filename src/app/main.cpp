@@ -1,5 +1,6 @@
 // marrowvale: the game, its headless runner and the prefs tool.
 #include "app/analytics_command.h"
+#include "app/devtools/dev_overlay.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "app/runner.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
         std::cout << "marrowvale " << mv::GameVersion() << "\n";
         return 0;
     }
+    mv::RegisterDevTools();
     return mv::RunGame(options, std::cout, std::cerr);
 }

@@ -27,7 +27,7 @@ const char* RunUsage() {
            "                  [--script FILE | --autoplay] [--trace FILE] [--record-audio FILE]\n"
            "                  [--fullscreen] [--vsync on|off] [--fps-cap N] [--gl desktop|es]\n"
            "                  [--screenshot-at SECONDS FILE] [--screenshot-scale N] [--version]\n"
-           "                  [--verbose] [--lang EN|DE|ES|FR|IT|NL|PT]\n"
+           "                  [--verbose] [--lang EN|DE|ES|FR|IT|NL|PT] [--dev]\n"
            "       marrowvale prefs dump [--data-dir DIR]\n"
            "       marrowvale prefs set [--data-dir DIR] [--force] KEY int|float|text VALUE\n"
            "       marrowvale analytics dump [--data-dir DIR]\n";
@@ -55,6 +55,10 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
         }
         if (a == "--version") {
             o.version = true;
+            continue;
+        }
+        if (a == "--dev") {
+            o.dev = true;
             continue;
         }
         if (a == "--fullscreen") {
@@ -167,6 +171,9 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
     }
     if (o.frames >= 0 && o.seconds >= 0.0) {
         return Status::Error("--frames and --seconds: give one of them, not both");
+    }
+    if (o.dev && o.headless) {
+        return Status::Error("--dev: the developer tools need a window, not --headless");
     }
     *out = std::move(o);
     return Status::Ok();

@@ -33,6 +33,7 @@ struct RunOptions {
     bool fullscreen = false;
     bool vsync = true;
     int fps_cap = 0;             // frames per second at most, 0 for no cap (vsync may still pace)
+    bool dev = false;            // --dev: the developer tools over the window (not headless)
     bool gles = false;           // --gl es: an OpenGL ES 3.0 context, as on a phone
     double screenshot_at = -1.0; // run seconds of the scripted screenshot; < 0 for none
     std::string screenshot_file;

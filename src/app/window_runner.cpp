@@ -1,5 +1,6 @@
 #include "app/window_runner.h"
 
+#include "app/dev_hook.h"
 #include "app/host.h"
 #include "app/run_feed.h"
 #include "app/runner.h"
@@ -18,6 +19,8 @@
 namespace mv {
 namespace {
 
+DevToolsMaker g_dev_tools_maker = nullptr;
+
 constexpr double kScriptSlack = 1e-9;
 
 // A new file in the player's pictures folder: marrowvale-20270103-081500-2.png.
@@ -32,6 +35,9 @@ std::string NextScreenshotPath(int* counter) {
 }
 
 } // namespace
+
+void SetDevToolsMaker(DevToolsMaker maker) { g_dev_tools_maker = maker; }
+DevToolsMaker GetDevToolsMaker() { return g_dev_tools_maker; }
 
 std::optional<int> RunWindowLoop(const RunOptions& options, GameHost& host, RunFeed& feed,
                                  TraceWriter& trace, std::ostream& out, std::ostream& err) {
@@ -66,6 +72,14 @@ std::optional<int> RunWindowLoop(const RunOptions& options, GameHost& host, RunF
     }
     UiPanelDrawer panels(host.GetWorld(), ui_art);
     panels.Attach();
+    std::unique_ptr<IDevTools> dev;
+    if (options.dev) {
+        if (DevToolsMaker make = GetDevToolsMaker(); make == nullptr) {
+            err << "marrowvale: --dev: this build has no developer tools\n";
+        } else {
+            dev = make(host, *renderer, panels, window->Gles());
+        }
+    }
     out << "marrowvale: " << (window->Offscreen() ? "drawing offscreen at " : "window ")
         << window->Width() << "x" << window->Height() << ", " << renderer->ContextName() << "\n";
 
@@ -109,6 +123,9 @@ std::optional<int> RunWindowLoop(const RunOptions& options, GameHost& host, RunF
         const double now = Window::Seconds();
         frame_time = static_cast<float>(fixed_time ? fixed_step : now - last);
         last = now;
+        if (dev) {
+            dev->BeforeFrame(frame_time);
+        }
         if (!feed.Before(world, run_time, out, err, &exit_code)) {
             break;
         }

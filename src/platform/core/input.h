@@ -46,6 +46,9 @@ public:
         resolutions_ = std::move(resolutions);
     }
     void Push(PointerEvent event) { queued_.push_back(event); }
+    // Forgets what was pushed since the last frame (the developer tools took
+    // the pointer: a click on their window is not a tap on the game).
+    void DropQueued() { queued_.clear(); }
     // At the start of a frame: applies the events queued since the last frame.
     void BeginFrame();
 

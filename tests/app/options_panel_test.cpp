@@ -43,7 +43,6 @@ TEST_F(OptionsPanelTest, OpenedInPlayItStopsAimingAndGameTimeAndClosingResumes) 
 TEST_F(OptionsPanelTest, ChangesAreInTheStoreAfterARestartAndTheControlsShowThem) {
     Launch();
     Click("GameBar/GameScreen/Menu/Options");
-    EXPECT_TRUE(Logged("show_settings"));
     Click("GameBar/OptionsPanel/Music");
     Click("GameBar/OptionsPanel/Vibration");
     Click("GameBar/OptionsPanel/ShowHelp");

@@ -53,13 +53,16 @@ public:
         std::filesystem::remove_all(dir);
     }
 
-    // Every test level is won 1 s into play with these coins and keys.
-    void Levels(int coins, int keys) const {
-        for (const char* level : {"level_00", "level_01", "level_02"}) {
-            std::ofstream(dir / "content/templates/levels" / (std::string(level) + ".json"))
+    // Every test level is won win_after seconds into play with these coins and keys.
+    void Levels(int coins, int keys, float win_after = 1.0f) const {
+        for (const auto& file :
+             std::filesystem::directory_iterator(dir / "content/templates/levels")) {
+            const std::string level = file.path().stem().string();
+            std::ofstream(file.path())
                 << R"({"name": ")" << level << R"(", "components": [{"type": "PlayGround"},
-                   {"type": "Dev_LevelCheat", "fields": {"f_WinAfter": 1.0, "i_EarnCoinOnWin": )"
-                << coins << R"(, "i_KeyOnWin": )" << keys << "}}]}";
+                   {"type": "Dev_LevelCheat", "fields": {"f_WinAfter": )"
+                << win_after << R"(, "i_EarnCoinOnWin": )" << coins << R"(, "i_KeyOnWin": )" << keys
+                << "}}]}";
         }
     }
     std::string StoreFile() const { return (dir / "prefs.sqlite").string(); }

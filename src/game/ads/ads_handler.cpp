@@ -1,8 +1,6 @@
 #include "game/ads/ads_handler.h"
 
 #include "game/ads/ads_consent.h"
-
-#include "game/analytics/analytics.h"
 #include "game/flow/game_parameter.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -57,21 +55,12 @@ bool AnalyticsOn() {
     return g != nullptr && g->b_AnaliticsEnable;
 }
 
-// Every ad step is one log line of the same shape, so the trace and a tester
-// can follow the exchange; the analytics reporter takes the same triple.
+ads::Reporter g_reporter = nullptr;
+
+// Every ad step goes to the analytics reporter while analytics is on.
 void ReportStep(const char* report, enum_AdsType type, int32_t location, enum_AdsResults result) {
-    if (!AnalyticsOn()) {
-        return;
-    }
-    mv::Log(std::string("ads report ") + report + " " + AdsTypeName(type) + " " +
-            WatchLocationName(location) + " " + AdsResultName(result));
-    const std::string_view step = report;
-    if (step == "RequestRewardedWatch") {
-        analytics::RequestRewardedWatch(type, location, result);
-    } else if (step == "RewardedStart") {
-        analytics::RewardedStart(type, location, result);
-    } else {
-        analytics::RewardedWatch(type, location, result);
+    if (AnalyticsOn() && g_reporter != nullptr) {
+        g_reporter(report, type, location, result);
     }
 }
 
@@ -450,18 +439,22 @@ AdsHandler* Front() {
 }
 } // namespace
 
+void SetReporter(Reporter reporter) { g_reporter = reporter; }
+
 void ShowInterstitial() {
     if (AdsHandler* a = Front()) {
         a->ShowInterstitialDelay();
     }
 }
+// The banner's wish is kept even before the SDK has started (the consent
+// question may still be open): the banner appears at its first load.
 void ShowBanner() {
-    if (AdsHandler* a = Front()) {
+    if (AdsHandler* a = AdsHandler::instace) {
         a->ShowBanner();
     }
 }
 void HideBanner() {
-    if (AdsHandler* a = Front()) {
+    if (AdsHandler* a = AdsHandler::instace) {
         a->HideBanner();
     }
 }

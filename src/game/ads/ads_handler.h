@@ -128,9 +128,18 @@ private:
     float time_scale_before_ad_ = 1.0f;
 };
 
-// Plain functions for the flow and the panels: each does nothing while ads
-// are disabled or no ad front exists.
+// Plain functions for the flow and the panels: each does nothing when no ad
+// front exists; the interstitial also waits for ads to be enabled, while the
+// banner's shown or hidden state is kept until the SDK can show it.
 namespace ads {
+// Where every ad step is reported, as (report, type, placement, result) with
+// report one of "RequestRewardedWatch", "RewardedStart", "RewardedWatch".
+// The analytics reporter registers itself here (it sits above the ads and
+// includes them, never the other way round); null reports nothing.
+using Reporter = void (*)(const char* report, enum_AdsType type, int32_t location,
+                          enum_AdsResults result);
+void SetReporter(Reporter reporter);
+
 void ShowInterstitial(); // paced
 void ShowBanner();
 void HideBanner();

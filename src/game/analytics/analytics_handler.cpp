@@ -1,5 +1,7 @@
 #include "game/analytics/analytics_handler.h"
 
+#include "game/analytics/analytics.h"
+
 #include "game/analytics/consent.h"
 #include "game/flow/game_parameter.h"
 #include "game/profile/profile.h"
@@ -98,6 +100,7 @@ void AnalyticsHandler::Describe(mv::ClassBuilder<AnalyticsHandler>& c) {
 void AnalyticsHandler::ResetStatics() {
     instace = nullptr;
     b_AnalyticsHandlerCreated = false;
+    ads::SetReporter(nullptr);
 }
 
 void AnalyticsHandler::OnCreate() {
@@ -107,6 +110,18 @@ void AnalyticsHandler::OnCreate() {
         instace = this;
         world().KeepOnLoad(&gameObject());
         b_AnalyticsHandlerCreated = true;
+        // the ad front's steps come here by name
+        ads::SetReporter(
+            [](const char* report, enum_AdsType type, int32_t location, enum_AdsResults result) {
+                const std::string_view r = report;
+                if (r == "RequestRewardedWatch") {
+                    analytics::RequestRewardedWatch(type, location, result);
+                } else if (r == "RewardedStart") {
+                    analytics::RewardedStart(type, location, result);
+                } else {
+                    analytics::RewardedWatch(type, location, result);
+                }
+            });
     }
     if (IAnalytics* s = Services()) {
         s->SetConsent(analytics::ConsentGiven());

@@ -1,4 +1,5 @@
 #include "game/screens/chest_room.h"
+#include "game/analytics/analytics.h"
 
 #include "game/flow/game_parameter.h"
 #include "game/profile/profile.h"
@@ -122,6 +123,7 @@ void Pnl_ChestRoom::ChestOpened(const Pnl_Chest& chest) {
     --i_AllCheastNum;
     if (chest.en_ChestContent == COINS) {
         i_ChestRoomWallet += chest.iChestContentNum;
+        analytics::ReportCoinSource(enum_CoinSource::shest);
         return;
     }
     const int32_t gun = chest.iChestContentNum;
@@ -134,6 +136,10 @@ void Pnl_ChestRoom::ChestOpened(const Pnl_Chest& chest) {
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
     mv::Log("chest room: weapon " + std::to_string(gun) + " unlocked");
+    if (AnalyticsHandler* reporter = AnalyticsHandler::instace;
+        reporter != nullptr && analytics::Enabled()) {
+        reporter->ReportOpenGun(enum_OpenGun::chest, gun);
+    }
 }
 
 void Pnl_ChestRoom::GrantKeys(int32_t keys) {

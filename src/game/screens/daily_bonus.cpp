@@ -1,4 +1,5 @@
 #include "game/screens/daily_bonus.h"
+#include "game/analytics/analytics.h"
 
 #include "game/flow/game_parameter.h"
 #include "game/profile/profile.h"
@@ -216,8 +217,10 @@ void Pnl_DayRewardAds::OnFrame() {
 }
 
 void Pnl_DailyBonusClaim::OnClick() {
-    if (auto* panel = gameObject().GetComponentInParent<Pnl_DailyBonus>()) {
+    if (auto* panel = gameObject().GetComponentInParent<Pnl_DailyBonus>();
+        panel != nullptr && !panel->b_WaitComplite) {
         panel->GetDayReward();
+        analytics::ReportCoinSource(enum_CoinSource::daily_bonus);
     }
 }
 

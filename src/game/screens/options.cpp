@@ -1,4 +1,5 @@
 #include "game/screens/options.h"
+#include "game/analytics/analytics.h"
 
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_parameter.h"
@@ -69,7 +70,7 @@ void Pnl_OpenOptions::OnClick() {
     }
 }
 
-void Pnl_Options::OnEnable() { mv::Log("options: show_settings"); }
+void Pnl_Options::OnEnable() { analytics::ReportFreeEvent("show_settings"); }
 
 void Pnl_OptionsClosed::Describe(mv::ClassBuilder<Pnl_OptionsClosed>& c) {
     c.Field("OpenPanel", &Pnl_OptionsClosed::OpenPanel)

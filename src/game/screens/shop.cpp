@@ -1,4 +1,5 @@
 #include "game/screens/shop.h"
+#include "game/analytics/analytics.h"
 
 #include "game/flow/game_parameter.h"
 #include "game/profile/profile.h"
@@ -131,7 +132,10 @@ void Pnl_ShopWeaponList::OnCreate() {
     if (i_WeaponListLength <= 0 || i_WeaponListLength > static_cast<int32_t>(count)) {
         i_WeaponListLength = static_cast<int32_t>(count);
     }
-    ShowPanel(iCurentSelectPanel, 1.0f); // the pages in place from the first look
+    // the marks and the pages in place from the first look (the shop's
+    // enable hook may have run before this list existed)
+    RebuildWeaponList();
+    ShowPanel(iCurentSelectPanel, 1.0f);
 }
 
 bool Pnl_ShopWeaponList::SlotLocked(int32_t i) const {
@@ -163,6 +167,10 @@ void Pnl_ShopWeaponList::OpenCurentSlot(int32_t iSlot) {
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
     mv::Log("shop: weapon " + std::to_string(iSlot) + " unlocked");
+    if (AnalyticsHandler* reporter = AnalyticsHandler::instace;
+        reporter != nullptr && analytics::Enabled()) {
+        reporter->ReportOpenGun(enum_OpenGun::shop, iSlot);
+    }
     RebuildWeaponList();
 }
 
@@ -340,6 +348,7 @@ void Pnl_ShopRewardAds::OnFrame() {
         if (auto* shop = gameObject().GetComponentInParent<Pnl_Shop>()) {
             shop->PayAdCoins();
         }
+        analytics::ReportCoinSource(enum_CoinSource::video_ads_watch);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "game/screens/small_panels.h"
+#include "game/analytics/analytics.h"
 
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
@@ -61,6 +62,7 @@ void Pnl_RateUs::OnClick() {
     ProFile::str_PlayerData.iRateUs += 1;
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
+    analytics::ReportRateUs(5, false);
     if (ClosePanel_1 != nullptr) {
         ClosePanel_1->SetActive(false);
         NextLevel();
@@ -74,6 +76,7 @@ void Pnl_RateUsClose::Describe(mv::ClassBuilder<Pnl_RateUsClose>& c) {
 void Pnl_RateUsClose::OnClick() {
     Show(ClosePanel_1, false);
     NextLevel();
+    analytics::ReportRateUs(0, true);
 }
 
 // ---- help pages

@@ -16,11 +16,17 @@ void HouseAdView::Describe(ClassBuilder<HouseAdView>& c) {
         .Field("m_Image", &HouseAdView::m_Image)
         .Field("m_Background", &HouseAdView::m_Background)
         .Field("m_Close", &HouseAdView::m_Close)
-        .Field("m_ClickArea", &HouseAdView::m_ClickArea);
+        .Field("m_ClickArea", &HouseAdView::m_ClickArea)
+        .Field("m_RewardHint", &HouseAdView::m_RewardHint);
 }
 
 void HouseAdView::Bind(IAdViewOwner* owner, const AdCreative& creative) {
     owner_ = owner;
+    rewarded_ = creative.format == AdFormat::Rewarded;
+    if (m_RewardHint != nullptr) {
+        m_RewardHint->gameObject().SetActive(rewarded_);
+        m_RewardHint->SetKey("ads.reward_wait");
+    }
     if (m_Title != nullptr && !creative.title_key.empty()) {
         m_Title->SetKey(creative.title_key);
     }
@@ -55,6 +61,12 @@ void HouseAdView::SetCountdown(float seconds_left) {
     const bool closable = seconds_left <= 0.0f;
     if (m_Close != nullptr && m_Close->ActiveSelf() != closable) {
         m_Close->SetActive(closable);
+    }
+    if (rewarded_ && m_RewardHint != nullptr) {
+        const char* key = closable ? "ads.reward_done" : "ads.reward_wait";
+        if (m_RewardHint->Key() != key) {
+            m_RewardHint->SetKey(key);
+        }
     }
     if (m_Countdown == nullptr) {
         return;

@@ -34,6 +34,9 @@ public:
     Sprite* m_Background = nullptr;
     GameObject* m_Close = nullptr; // a button; hidden until the countdown ends
     Widget* m_ClickArea = nullptr; // a tap here is a click on the ad
+    // Rewarded ads only: "your reward comes when the timer ends", then
+    // "reward earned"; hidden on other ads.
+    Label* m_RewardHint = nullptr;
 
     static void Describe(ClassBuilder<HouseAdView>& c);
 
@@ -47,6 +50,7 @@ protected:
 
 private:
     IAdViewOwner* owner_ = nullptr;
+    bool rewarded_ = false;
     int shown_seconds_ = -1;
 };
 

@@ -81,8 +81,8 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             continue;
         }
         static const char* const kValued[] = {
-            "--fps",     "--frames", "--seconds",          "--seed",         "--data-dir",
-            "--content", "--size",   "--script",           "--trace",        "--vsync",
+            "--fps",     "--frames", "--seconds",          "--seed",        "--data-dir",
+            "--content", "--size",   "--script",           "--trace",       "--vsync",
             "--fps-cap", "--gl",     "--screenshot-scale", "--record-audio", "--lang"};
         bool valued = false;
         for (const char* v : kValued) {

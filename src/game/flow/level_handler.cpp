@@ -1,7 +1,7 @@
 #include "game/flow/level_handler.h"
 
-#include "game/ads/ads_handler.h"
 #include "game/analytics/analytics.h"
+#include "game/ads/ads_handler.h"
 
 #include "game/audio/sound_manager.h"
 #include "game/flow/catalogue.h"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Renders every panel the game opens (start, HUD, kill notice, level complete
-# with the payout and the boost dial, level failed) in all seven languages at
+# with the payout and the boost dial, level failed, and the side panels:
+# options, shop, chest room, daily bonus, rate us, no internet) in all seven languages at
 # 1280x720 and 720x1280 into build/screenshots/, with no display (SDL's
 # offscreen driver on Mesa). With --docs it also copies the chosen few into
-# docs/screenshots/: English at both sizes, and one sheet of the level-complete
-# panel in the six other languages.
+# docs/screenshots/: English at both sizes (start, kill notice, level
+# complete, level failed, options), and one sheet of the level-complete panel
+# in the six other languages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -d build ] || bash tools/build.sh
@@ -14,9 +16,9 @@ rm -rf "$out"
 SDL_VIDEODRIVER=offscreen build/tests/app/panel_screenshots "$out" 1280x720 720x1280
 if [ "${1:-}" = "--docs" ]; then
   mkdir -p docs/screenshots
-  rm -f docs/screenshots/*.png
+  rm -f docs/screenshots/en_*_[0-9]*x[0-9]*.png docs/screenshots/languages_complete_*.png
   for size in 1280x720 720x1280; do
-    for panel in start kill complete failed; do
+    for panel in start kill complete failed options; do
       cp "$out/en_${panel}_${size}.png" docs/screenshots/
     done
   done

@@ -196,4 +196,5 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddTraceSource("Pnl_ChestRoom", &Pnl_ChestRoom::Trace);
     registry.AddTraceSource("Pnl_DailyBonus", &Pnl_DailyBonus::Trace);
     registry.AddTraceSource("Pnl_Shop", &Pnl_Shop::Trace);
+    registry.AddTraceSource("sound", &SoundManager::Trace);
 }

@@ -146,6 +146,61 @@ TEST_F(AutoplayTest, TheDemoPrintsAShortStoryAndASummaryAndDetailOnlyWhenVerbose
     EXPECT_NE(verbose_out.str().find("StakeImpactTriger: BodyParts"), std::string::npos);
 }
 
+// What a check from outside the game reads in the trace: the record's volumes,
+// difficulty, service flags, joystick and level timing; each stake's speed
+// and scale; the boost under the needle; and each sound asked for, with its
+// identifier, channel and volume.
+TEST_F(AutoplayTest, TheTraceCarriesVolumesFlagsTimingStakesBoostAndSounds) {
+    options.autoplay = true;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str();
+    bool flying_at_full_speed = false;
+    bool boost_read = false;
+    bool win_jingle = false;
+    bool timed_win = false;
+    for (const json& frame : Trace(true)) {
+        if (frame.contains("GameParameter")) {
+            const json& g = frame["GameParameter"];
+            for (const char* key :
+                 {"fSoundVolume", "fMusicVolume", "iDifficulty", "b_AdsEnable", "b_AnaliticsEnable",
+                  "b_CloudAnalyticsEnable", "b_CheckWiFiEnable"}) {
+                ASSERT_TRUE(g.contains(key)) << key;
+            }
+            EXPECT_EQ(g["fSoundVolume"], 1.0) << "a new profile's volume";
+            EXPECT_EQ(g["v_InputJoj_01"]["x"], 0.0);
+            ASSERT_TRUE(g["str_LevelStatistic"].contains("fStartTime"));
+            timed_win = timed_win || (g["bTaskComplite"] == true &&
+                                      g["str_LevelStatistic"]["fSpendTime"].get<double>() > 5.0);
+        }
+        if (frame.contains("Stake")) {
+            for (const json& s : frame["Stake"]["stakes"]) {
+                if (s["state"] == "flying") {
+                    flying_at_full_speed = flying_at_full_speed || s["speed"].get<double>() > 20.0;
+                    EXPECT_EQ(s["scale"], 1.0);
+                }
+            }
+        }
+        if (frame.contains("Pnl_LevelComplite") && frame["Pnl_LevelComplite"]["shown"] == true) {
+            const int boost = frame["Pnl_LevelComplite"]["boost"];
+            EXPECT_GE(boost, 1);
+            EXPECT_LE(boost, 3);
+            boost_read = true;
+        }
+        if (frame.contains("sound") && frame["sound"]["count"].get<int>() > 0) {
+            for (const json& r : frame["sound"]["requests"]) {
+                if (r["kind"] == "sfx" && r["id"] == 1) { // WIN_01
+                    win_jingle = true;
+                    EXPECT_GE(r["channel"].get<int>(), 0);
+                    EXPECT_GT(r["volume"].get<double>(), 0.0);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(flying_at_full_speed);
+    EXPECT_TRUE(boost_read);
+    EXPECT_TRUE(win_jingle);
+    EXPECT_TRUE(timed_win);
+}
+
 TEST_F(AutoplayTest, FromTheFirstTemplateTheBotWinsTheWholeCatalogue) {
     {
         std::string error;

@@ -107,6 +107,7 @@ TEST(OptionsTest, EachBadArgumentIsOneClearError) {
         {"--autoplay --script s.txt", "--autoplay and --script: give one of them, not both"},
         {"--lang xx", "--lang: \"xx\" is not a language code: EN, DE, ES, FR, IT, NL or PT"},
         {"--lang deu", "--lang: \"deu\" is not a language code: EN, DE, ES, FR, IT, NL or PT"},
+        {"--dev --headless", "--dev: the developer tools need a window, not --headless"},
     };
     for (const auto& [line, message] : cases) {
         RunOptions o;

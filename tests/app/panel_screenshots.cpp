@@ -9,11 +9,13 @@
 //   panel_screenshots OUT_DIR [WxH ...]
 //
 // Files: OUT_DIR/<lang>_<panel>_<W>x<H>.png for the panels start, hud, kill,
-// complete and failed, and languages_complete_<W>x<H>.png, the level-complete
+// complete and failed, and the side panels options, shop, chest, daily, rate
+// and nowifi, and languages_complete_<W>x<H>.png, the level-complete
 // panel of every language but English side by side at half size.
 #include "app/host.h"
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
+#include "game/screens/consent_prompt.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_gl.h"
@@ -23,6 +25,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,17 @@ struct Size {
     int width, height;
 };
 
+// The side panels, as the game's own buttons open them.
+struct Side {
+    const char* name;
+    void (GameBarManager::*open)();
+};
+constexpr Side kSides[] = {
+    {"options", &GameBarManager::SetOptions}, {"shop", &GameBarManager::SetShop},
+    {"chest", &GameBarManager::SetChestRoom}, {"daily", &GameBarManager::SetDaylyBonus},
+    {"rate", &GameBarManager::SetRateUs},     {"nowifi", &GameBarManager::SetNoWiFi},
+};
+
 class Shooter {
 public:
     Shooter(const UiArt& art, Renderer& renderer, std::string dir)
@@ -45,16 +59,29 @@ public:
     std::vector<std::vector<uint8_t>> sheet;
 
     bool Run(const std::string& lang, Size size) {
-        for (int pass = 0; pass < 2; ++pass) { // a won level, then a lost one
+        // a won level, a lost one, then each side panel opened from the start panel
+        const int kSidePanels = static_cast<int>(std::size(kSides));
+        for (int pass = 0; pass < 2 + kSidePanels; ++pass) {
             GameHost host;
             HostOptions options;
             options.width = size.width;
             options.height = size.height;
+            options.first_scene = -1; // after the answers below
             if (Status s = host.Start(options); !s.ok()) {
                 std::fprintf(stderr, "panel_screenshots: %s\n", s.message().c_str());
                 return false;
             }
             World& world = host.GetWorld();
+            if (pass > 0 && world.Prefs() != nullptr) {
+                // a player who answered the first start's questions (no to both), so
+                // the panels after the first picture are not under the consent prompt
+                world.Prefs()->SetInt("Marrowvale_2_AdsConsent", 0);
+                world.Prefs()->SetInt("Marrowvale_2_AnalyticsConsent", 0);
+            }
+            if (Status s = world.LoadSceneNow(0); !s.ok()) {
+                std::fprintf(stderr, "panel_screenshots: %s\n", s.message().c_str());
+                return false;
+            }
             UiPanelDrawer drawer(world, art_);
             drawer.Attach();
             const auto frames = [&](int n) {
@@ -73,8 +100,28 @@ public:
             }
             (void)UiSystem::Current()->SetLanguage(lang);
             frames(1);
+            if (pass == 0) {
+                // a new player first meets the consent prompt; answered (no to both), the start
+                // panel
+                if (!shot("consent")) {
+                    return false;
+                }
+                if (auto* prompt = world.FindComponent<Pnl_ConsentPrompt>()) {
+                    prompt->Continue(); // what its button does
+                }
+                frames(2);
+            }
             if (pass == 0 && !shot("start")) {
                 return false;
+            }
+            if (pass >= 2) {
+                const Side& side = kSides[pass - 2];
+                (GameBarManager::instance->*side.open)();
+                frames(45); // their opening tweens
+                if (!shot(side.name)) {
+                    return false;
+                }
+                continue;
             }
             // a finger on the tap surface starts the level
             const Vec2 centre{static_cast<float>(size.width) * 0.5f,

@@ -141,6 +141,23 @@ const std::vector<SoundRequest>& SoundManager::FrameRequests() const {
     return requests_frame_ == world().FrameCount() ? requests_ : kNone;
 }
 
+bool SoundManager::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
+    const SoundManager* s = instance;
+    if (s == nullptr) {
+        return false;
+    }
+    block.Set("count", static_cast<int>(s->FrameRequests().size()));
+    for (const SoundRequest& r : s->FrameRequests()) {
+        mv::TraceBlock& entry = block.Append("requests");
+        entry.Set("kind", r.kind);
+        entry.Set("id", r.id);
+        entry.Set("clip", r.clip);
+        entry.Set("channel", r.channel);
+        entry.Set("volume", r.volume);
+    }
+    return true;
+}
+
 void SoundManager::PlaySfxSound(int32_t iSound, float fSoundVolumeFit) {
     iCurentSound = iSound;
     const std::string* clip = ClipAt(SoundClip, iSound);
@@ -152,8 +169,10 @@ void SoundManager::PlaySfxSound(int32_t iSound, float fSoundVolumeFit) {
     }
     const float volume = fVolume * fSoundVolumeFit;
     const float pitch = RandomPitch();
-    PlayOnChannel(a_SfxSound, i_SfxSoundNum, &i_LastSfxSound, *clip, volume, pitch);
-    Note({"sfx", iSound, *clip, volume, pitch});
+    const int32_t channel = i_LastSfxSound;
+    const bool played =
+        PlayOnChannel(a_SfxSound, i_SfxSoundNum, &i_LastSfxSound, *clip, volume, pitch);
+    Note({"sfx", iSound, *clip, volume, pitch, played ? channel : -1});
 }
 
 void SoundManager::PlayHorrorSound(int32_t en_CurentSound) {
@@ -180,9 +199,10 @@ void SoundManager::PlayHorrorSound(int32_t en_CurentSound) {
         return;
     }
     const float pitch = RandomPitch();
-    PlayOnChannel(a_HorrorSound, static_cast<int32_t>(a_HorrorSound.size()), &i_LastHorrorSound,
-                  *clip, fVolume, pitch);
-    Note({"horror", en_CurentSound, *clip, fVolume, pitch});
+    const int32_t channel = i_LastHorrorSound;
+    const bool played = PlayOnChannel(a_HorrorSound, static_cast<int32_t>(a_HorrorSound.size()),
+                                      &i_LastHorrorSound, *clip, fVolume, pitch);
+    Note({"horror", en_CurentSound, *clip, fVolume, pitch, played ? channel : -1});
 }
 
 bool SoundManager::MusicPlaying() const {

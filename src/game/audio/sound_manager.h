@@ -96,6 +96,8 @@ struct SoundRequest {
     std::string clip;    // "" when nothing played (an identifier out of range)
     float volume = 0.0f; // 0 to 1 (x the fit)
     float pitch = 1.0f;
+    int32_t channel =
+        -1; // which of the kind's channels played it; -1 for none or a source of its own
 };
 
 class SoundManager : public mv::Component {
@@ -141,6 +143,8 @@ public:
     void Note(SoundRequest request);
     // The requests of the current frame, in order.
     const std::vector<SoundRequest>& FrameRequests() const;
+    // The "sound" block of the headless trace: the frame's requests.
+    static bool Trace(mv::World& world, mv::TraceBlock& block);
 
     static void Describe(mv::ClassBuilder<SoundManager>& c);
     static void ResetStatics() {

@@ -157,5 +157,19 @@ bool GameParameter::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
     block.Set("b_FreezeGameScreenInput", g->b_FreezeGameScreenInput);
     block.Set("b_FirstLevelStart", g->b_FirstLevelStart);
     block.Set("en_MainMenuState", static_cast<int>(g->en_MainMenuState));
+    block.Set("fSoundVolume", g->fSoundVolume);
+    block.Set("fMusicVolume", g->fMusicVolume);
+    block.Set("iDifficulty", g->iDifficulty);
+    block.Set("b_AnaliticsEnable", g->b_AnaliticsEnable);
+    block.Set("b_AdsEnable", g->b_AdsEnable);
+    block.Set("b_CloudAnalyticsEnable", g->b_CloudAnalyticsEnable);
+    block.Set("b_CheckWiFiEnable", g->b_CheckWiFiEnable);
+    mv::TraceBlock& joystick = block.Child("v_InputJoj_01");
+    joystick.Set("x", g->v_InputJoj_01.x);
+    joystick.Set("y", g->v_InputJoj_01.y);
+    mv::TraceBlock& statistic = block.Child("str_LevelStatistic");
+    statistic.Set("fStartTime", str_LevelStatistic::fStartTime);
+    statistic.Set("fSpendTime", str_LevelStatistic::fSpendTime);
+    statistic.Set("fRestartSpendTime", str_LevelStatistic::fRestartSpendTime);
     return true;
 }

@@ -93,6 +93,7 @@ void Stake::OnPhysicsStep() {
         return;
     }
     const mv::Vec3 v = m_PhysicsBody->Velocity();
+    flight_velocity_ = v;
     if (v.SqrLength() > 0.0f) {
         m_PhysicsBody->SetRotation(mv::Quat::LookRotation(v));
         m_PhysicsBody->SetAngularVelocity({});
@@ -167,6 +168,11 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
     if (lm_Obstacle.Has(layer)) {
         if (Destroyable* prop = other.GetComponent<Destroyable>()) {
             prop->SetDestroy();
+            // Breaking it costs the stake nothing: the prop's solid took the
+            // speed of this step, which the stake gets back, and flies on.
+            if (b_StakeActive && m_PhysicsBody != nullptr && !m_PhysicsBody->IsKinematic()) {
+                m_PhysicsBody->SetVelocity(flight_velocity_);
+            }
         }
     }
     if (lm_Interaction.Has(layer)) {

@@ -86,7 +86,8 @@ protected:
 private:
     void SpawnRicochetFx(const mv::Collision& collision) const;
     bool started_ = false;
-    int32_t live_pins_ = 0; // monsters pinned alive: the reward for the next one
+    mv::Vec3 flight_velocity_{}; // at the start of the last fixed step
+    int32_t live_pins_ = 0;      // monsters pinned alive: the reward for the next one
     // the monsters (roots) the stake carries, one slot each; never dereferenced
     std::vector<mv::ObjectHandle> riders_;
 };

@@ -134,6 +134,7 @@ bool Pnl_LevelComplite::Trace(mv::World& world, mv::TraceBlock& block) {
             prize != nullptr && prize->m_Pointer != nullptr) {
             block.Set("needle", prize->m_Pointer->f_CurentAngel);
             block.Set("needle_stopped", prize->m_Pointer->b_Stop);
+            block.Set("boost", prize->m_Pointer->GetPrizeBoost());
         }
     }
     block.Set("b_Rewarded", panel->b_Rewarded);

@@ -21,6 +21,7 @@ constexpr Color kBoxColor{1.0f, 1.0f, 1.0f, 0.9f};
 constexpr Color kListColor{0.12f, 0.12f, 0.15f, 0.92f};
 constexpr Color kRowSelected{0.32f, 0.26f, 0.1f, 0.95f};
 constexpr size_t kMaxCachedLayouts = 4096;
+constexpr float kFillLift = 0.65f;
 
 uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -210,7 +211,12 @@ void UiQuadBuilder::EmitObject(const Item& item) {
             bar != nullptr ? bar->Direction()
                            : (slider != nullptr ? slider->Direction() : FillDirection::LeftToRight);
         const UiRect fill = Filled(rect, value, dir);
+        // a bar's fill is its track's colour brightened and opaque (white on a
+        // pale track); a slider's is the marks' gold
         Color c = has_sprite ? sprite_color : Color{};
+        c = has_bar ? Color{c.r + (1.0f - c.r) * kFillLift, c.g + (1.0f - c.g) * kFillLift,
+                            c.b + (1.0f - c.b) * kFillLift, 1.0f}
+                    : kMarkColor;
         c.a = alpha;
         const AtlasRegion uv =
             sprite_uv != nullptr ? Share(*sprite_uv, rect, fill) : art_.Atlas().White();
@@ -261,12 +267,46 @@ void UiQuadBuilder::EmitObject(const Item& item) {
         const UiRect text{{rect.min.x + h * 0.2f, rect.min.y}, {arrow.min.x, rect.max.y}};
         Color tc{};
         tc.a = alpha;
-        EmitTextIn(o, list->Value(), h * 0.5f, TextAlign::Left, tc, place, text, item.press, list);
+        // a label on a child that shows the value is left to do so alone
+        bool child_label = false;
+        for (const GameObject* c : o.Children()) {
+            child_label = child_label || Live(c->GetComponent<Label>());
+        }
+        if (!child_label) {
+            EmitTextIn(o, list->Value(), h * 0.5f, TextAlign::Left, tc, place, text, item.press,
+                       list);
+        }
     }
 
     if (const Label* label = o.GetComponent<Label>(); Live(label)) {
-        EmitText(o, *label, place, item.press, alpha);
+        EmitText(o, *label, BesideToggleBox(o, place), item.press, alpha);
     }
+}
+
+UiPlacement UiQuadBuilder::BesideToggleBox(const GameObject& o, const UiPlacement& place) const {
+    // the toggle on this object or its parent draws its box at its left end;
+    // the label keeps to the right of it
+    const GameObject* owner = &o;
+    const Toggle* toggle = o.GetComponent<Toggle>();
+    if (!Live(toggle) && o.Parent() != nullptr) {
+        owner = o.Parent();
+        toggle = owner->GetComponent<Toggle>();
+    }
+    if (!Live(toggle)) {
+        return place;
+    }
+    const UiPlacement t = owner == &o ? place : PlaceObject(*owner, panel_size_);
+    const UiRect box = Square(t.rect, 0.8f);
+    const Vec2 edge_panel =
+        t.frame.ToPanel({box.max.x + (box.min.x - t.rect.min.x), box.Center().y});
+    Vec2 edge{};
+    if (!place.frame.ToLocal(edge_panel, &edge) || edge.x <= place.rect.min.x ||
+        edge.x >= place.rect.max.x) {
+        return place;
+    }
+    UiPlacement out = place;
+    out.rect.min.x = edge.x;
+    return out;
 }
 
 void UiQuadBuilder::EmitPopupRows(const Item& item) {

@@ -3,20 +3,22 @@
 // What is drawn: every object active in the hierarchy under an active UI
 // root, each kind on it in this order: its sprite (a bar's or slider's
 // track), a progress bar's or slider's fill and a slider's knob, a toggle's
-// box and (when on) its mark, a popup list's box, value and arrow, then its
-// label's text; its children after it. Objects are ordered by depth (a child
-// never draws under its parent: its depth is at least its parent's), equal
-// depths in hierarchy order; an open popup list's rows go over everything.
-// Alpha: each colour's alpha times the widget's alpha times its ancestors'.
-// A button held down draws darker and 6 % smaller, with everything on it.
-// Text is laid out by LayoutText, outlined, and never drawn outside its
-// label's rectangle. A sprite naming an image that is not in the atlas is
-// drawn in its plain colour, with one error line per name.
+// box and (when on) its mark, a popup list's box, value (unless a label on a
+// child shows it) and arrow, then its label's text (to the right of the box
+// when it is on a toggle or a toggle's child); its children after it. Objects are ordered by depth
+// (a child never draws under its parent: its depth is at least its parent's), equal depths in
+// hierarchy order; an open popup list's rows go over everything. A bar's fill is its track's colour
+// brightened and opaque, a slider's the marks' gold. Alpha: each colour's alpha times the widget's
+// alpha times its ancestors'. A button held down draws darker and 6 % smaller, with everything on
+// it. Text is laid out by LayoutText, outlined, and never drawn outside its label's rectangle. A
+// sprite naming an image that is not in the atlas is drawn in its plain colour, with one error line
+// per name.
 #pragma once
 
 #include "platform/render/ui_art.h"
 #include "platform/render/ui_quads.h"
 #include "platform/render/ui_text.h"
+#include "platform/ui/layout.h"
 
 #include <set>
 #include <string>
@@ -77,6 +79,7 @@ private:
                   const AtlasRegion& uv, Color color, const Press& press, UiQuadKind kind,
                   float edge, int uv_turns = 0);
     void EmitPopupRows(const Item& item);
+    UiPlacement BesideToggleBox(const GameObject& object, const UiPlacement& place) const;
     const AtlasRegion& Image(const std::string& name, const GameObject& object);
     Vec2 ToScreen(Vec2 panel) const;
 

@@ -8,6 +8,10 @@
 #include "game/flow/game_parameter.h"
 #include "game/profile/profile.h"
 #include "platform/net/connectivity.h"
+#include "support/loopback_server.h"
+
+#include <chrono>
+#include <thread>
 
 #include <sstream>
 
@@ -341,6 +345,37 @@ TEST_F(AnalyticsHandlerTest, CheckWiFiAnswersFromTheReachabilityStatus) {
     EXPECT_EQ(answers, 1);
     EXPECT_FALSE(answer);
     EXPECT_EQ(net.probes, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The real network service against a server that never answers: the probe
+// waits out its timeout on its own thread while frames go on at their pace.
+TEST_F(AnalyticsHandlerTest, AProbeThatGetsNoAnswerNeverHoldsUpAFrame) {
+    mv::test::LoopbackServer silent;
+    silent.SetMode(mv::test::LoopbackServer::Mode::Silent);
+    mv::net::Connectivity net("https://127.0.0.1:" + std::to_string(silent.Port()) + "/", 0.5);
+    world->SetService<mv::net::IConnectivity>(&net);
+    CheckWiFi* check = Spawn<CheckWiFi>("CheckWiFi");
+    std::optional<bool> answer;
+    check->StartRoutine(check->CheckInternetConnection([&](bool ok) { answer = ok; }));
+    const auto t0 = std::chrono::steady_clock::now();
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    int frames = 0;
+    while (!answer && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20)) {
+        const auto a = std::chrono::steady_clock::now();
+        Frame();
+        (void)check->CheckWiFiState(); // what a button asks in between
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - a);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(*answer);
+    EXPECT_GT(frames, 10) << "frames went on while the probe waited";
+    EXPECT_LT(slowest, std::chrono::milliseconds(250)) << "a frame waited for the network";
 }
 
 } // namespace

@@ -98,4 +98,27 @@ TEST_F(PropsTest, AThrownStakeBreaksTheCrateItHits) {
     EXPECT_EQ(Named("Debris"), 1);
 }
 
+// A breaking contact does not slow the stake: it flies on through where the
+// crate was, at every frame length (several fixed steps to a frame or one).
+TEST_F(PropsTest, AStakeThatBreaksACrateKeepsItsSpeed) {
+    for (const float frame : {1.0f / 30.0f, 1.0f / 60.0f, 1.0f / 144.0f}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        TearDown();
+        SetUp();
+        auto debris = Thing("Debris");
+        mv::GameObject* crate = Block("Crate", {0, 1, 3}, {1, 1, 1}, combat::kProps);
+        crate->AddComponent<Destroyable>()->m_DebrisPref = debris.get();
+        Frame();
+        Stake* stake = Shoot({0, 1, 0}, {0, 1, 1});
+        const mv::RigidBody* body = Must(stake->gameObject().GetComponent<mv::RigidBody>());
+        for (float t = 0.0f; t < 0.3f; t += frame) {
+            Frame(frame);
+        }
+        EXPECT_EQ(Named("Crate"), 0);
+        EXPECT_GT(body->Velocity().Length(), 0.9f * stake->f_StartVelocity);
+        EXPECT_GT(stake->transform().Position().z, 6.0f) << "it flew on past the crate";
+        EXPECT_NEAR(stake->transform().Position().x, 0.0f, 0.05f) << "on its line";
+    }
+}
+
 } // namespace

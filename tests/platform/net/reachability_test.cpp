@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -87,6 +91,51 @@ TEST(ReachabilityMonitor, ReadsThisMachine) {
     }
     EXPECT_GE(monitor.Readings(), 2);
     EXPECT_STRNE(ReachabilityName(monitor.Status()), "?");
+}
+
+} // namespace
+} // namespace mv::net
+
+namespace mv::net {
+namespace {
+
+// In a network namespace of its own (a forked child, root only) there is no
+// network: loopback is down and nothing else exists. The status says so,
+// and the probe says no at once, sending nothing anywhere.
+TEST(NetworkDown, NotReachableAndTheProbeSaysNoWithinItsTimeout) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        char answer[3] = {'s', 's', 's'}; // skipped: no namespace to be had
+        if (unshare(CLONE_NEWNET) == 0) {
+            answer[0] = static_cast<char>('0' + static_cast<int>(ReadSystemReachability()));
+            WebProbe probe;
+            const auto t0 = std::chrono::steady_clock::now();
+            probe.Start("https://example.com/", 2.0);
+            while (probe.Running()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            const bool in_time = std::chrono::steady_clock::now() - t0 < std::chrono::seconds(8);
+            answer[1] = probe.Result() == std::optional<bool>(false) ? 'n' : 'y';
+            answer[2] = in_time ? 't' : 'l';
+        }
+        (void)!write(fds[1], answer, sizeof answer);
+        _exit(0);
+    }
+    close(fds[1]);
+    char answer[3] = {};
+    const ssize_t got = read(fds[0], answer, sizeof answer);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(got, 3);
+    if (answer[0] == 's') {
+        GTEST_SKIP() << "no network namespace here (needs root)";
+    }
+    EXPECT_EQ(answer[0], '0') << "the status in a namespace without a network";
+    EXPECT_EQ(answer[1], 'n') << "the probe";
+    EXPECT_EQ(answer[2], 't') << "the probe outlived its timeout";
 }
 
 } // namespace

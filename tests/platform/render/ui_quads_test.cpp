@@ -106,7 +106,7 @@ TEST_F(UiDrawTest, AHeldButtonDrawsDarkerAndSmallerWithItsText) {
         << "it shrinks about its centre";
 }
 
-TEST_F(UiDrawTest, ABarFillsItsShareInTheTracksColourMadeOpaque) {
+TEST_F(UiDrawTest, ABarFillsItsShareInItsTracksColourBrightenedAndOpaque) {
     Widget* w = Add("bar", nullptr, {1280, 640}, {400, 20});
     AddSprite(w, {1, 1, 1, 0.25f});
     auto* bar = w->gameObject().AddComponent<ProgressBar>();

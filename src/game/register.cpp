@@ -16,6 +16,7 @@
 #include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/flow/preloader.h"
+#include "game/player/camera_rig.h"
 #include "game/player/player_navmesh.h"
 #include "game/player/stake.h"
 #include "game/player/touch_controls.h"
@@ -45,6 +46,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddStaticReset(&ProFile::ResetStatics);
 
     registry.Register<GameParameter>("GameParameter");
+    RegisterCameraRigClasses(registry);
     // analytics and connectivity, kept from the first scene on
     registry.Register<AnalyticsHandler>("AnalyticsHandler");
     registry.Register<AnalyticsHitTracker>("AnalyticsHitTracker");

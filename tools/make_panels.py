@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the between-levels panels into content/templates/ui/ (options with
-help, daily bonus, chest room, weapon shop, rate-us, no-internet) and adds
-the panels' new texts to the seven string tables. Run from the repository
+help, daily bonus, chest room, weapon shop, rate-us, no-internet), the
+weapons' stake skins into content/materials/guns/, and adds the panels' new
+texts to the seven string tables. Run from the repository
 root after changing a layout here; the JSON it writes is what the game loads.
 
 Layout rule: everything sits in the centre 680 units, so a phone held upright
@@ -11,7 +12,7 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-DARK = [0.04, 0.04, 0.06, 0.94]
+DARK = [0.04, 0.04, 0.06, 0.98]
 BUTTON = [0.15, 0.15, 0.18, 0.9]
 AD = [0.2, 0.45, 0.2, 0.9]
 GOLD = [1.0, 0.82, 0.2, 1.0]
@@ -137,8 +138,7 @@ def options():
               align="Left"),
         obj("Resolution", [120, -100], [420, 64], depth=23,
             comps=[comp("Sprite", image="", color=BUTTON), comp("PopupList", items=[]),
-                   comp("Pnl_PopUp_Resolution", l_CurentResolution="Desktop/Resolution/Value")],
-            children=[label("Value", [0, 0], [420, 64], text="", font=34, depth=24)]),
+                   comp("Pnl_PopUp_Resolution")]),
         toggle("FullScreen", [-170, -190], [320, 90], "options.full_screen",
                comp("Pnl_TogleFullScreen"), off_mark=False),
         button("Quit", [170, -190], [320, 90], key="menu.quit", font=36,
@@ -162,10 +162,9 @@ def options():
               align="Left"),
         obj("Difficulty", [120, 0], [420, 64], depth=23,
             comps=[comp("Sprite", image="", color=BUTTON), comp("PopupList", items=[]),
-                   comp("Pnl_PopUp_Diffficulty", l_CurentDifficulty="Difficulty/Value",
+                   comp("Pnl_PopUp_Diffficulty",
                         L_DeffList=["options.difficulty_easy", "options.difficulty_normal",
-                                    "options.difficulty_hard"])],
-            children=[label("Value", [0, 0], [420, 64], text="", font=34, depth=24)]),
+                                    "options.difficulty_hard"])]),
         desktop,
         obj("Version", [0, -280], [680, 50], depth=22,
             comps=[comp("Label", text="", font_size=30, color=[0.7, 0.7, 0.7, 1]),
@@ -253,6 +252,7 @@ def chest_room():
                           ]))
     root = backdrop_root("ChestRoom", comps=[
         comp("Pnl_ChestRoom", m_MainPrizeField="Prize", m_MainPrize="Prize/Picture", m_Key="Keys",
+             s_KeysLeft="Keys/Count",
              m_Reward="MoreKeys", m_NoThanks="NoThanks", m_Back="Collect",
              iCoinsInChests=[10, 20, 25, 40, 50, 75], i_FreeWeapon=3,
              m_ChestsList=["Chest%d" % i for i in range(9)], m_FlyCoins="."),
@@ -264,7 +264,10 @@ def chest_room():
             label("Text", [-40, 0], [560, 60], key="chest.weapon_inside", font=34),
             sprite("Picture", [290, 0], [80, 40], color=[0.8, 0.8, 0.9, 1], depth=22),
         ]),
-        label("Keys", [0, 385], [680, 54], key="chest.open_with_key", font=34),
+        obj("Keys", [0, 385], [680, 54], depth=21, children=[
+            label("Text", [-50, 0], [560, 54], key="chest.open_with_key", font=34),
+            label("Count", [290, 0], [100, 54], text="x0", font=38, color=GOLD),
+        ]),
     ] + chests + [
         button("MoreKeys", [-170, -350], [320, 100], key="chest.more_keys", font=34, color=AD,
                behaviours=[comp("Pnl_ChestRoomReward", iKeyReward=3)], active=False),
@@ -279,7 +282,8 @@ def chest_room():
 
 # ---- weapon shop: two pages of six, the lottery's markers over page slots
 SLOTS = [(-215, 105), (0, 105), (215, 105), (-215, -110), (0, -110), (215, -110)]
-GUN_COLOURS = [[0.55, 0.38, 0.2], [0.75, 0.75, 0.8], [0.35, 0.6, 0.35], [0.7, 0.2, 0.2],
+# the stake's wood first: gun 0 is the plain stake
+GUN_COLOURS = [[0.62, 0.42, 0.22], [0.75, 0.75, 0.8], [0.35, 0.6, 0.35], [0.7, 0.2, 0.2],
                [0.3, 0.4, 0.75], [0.9, 0.75, 0.2], [0.6, 0.3, 0.7], [0.2, 0.7, 0.7],
                [0.9, 0.5, 0.2], [0.9, 0.9, 0.9], [0.25, 0.25, 0.25], [0.95, 0.4, 0.6]]
 
@@ -358,6 +362,14 @@ def shop():
         {"name": "CoinTarget", "layer": "UI", "position": [0, 470, 0], "components": []},
     ])
     write("templates/ui/shop.json", root)
+
+
+def gun_skins():
+    # the stake's shaft for each weapon the shop sells (the player's thrower
+    # lists them by gun index); the shop's icons wear the same colours
+    os.makedirs(os.path.join(ROOT, "materials", "guns"), exist_ok=True)
+    for gun, colour in enumerate(GUN_COLOURS):
+        write("materials/guns/gun_%02d.json" % gun, {"color": colour + [1]})
 
 
 def rate_us():
@@ -443,6 +455,7 @@ if __name__ == "__main__":
     daily()
     chest_room()
     shop()
+    gun_skins()
     rate_us()
     no_wifi()
     strings()

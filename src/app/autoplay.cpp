@@ -267,6 +267,12 @@ void Autoplay::Step(World& world) {
         ClickWidget(world, "HouseAd/Close");
         return;
     }
+    // The daily bonus of a new day: a person takes the day's coins first.
+    if (const GameObject* daily = world.Find("GameBar/DailyBonus");
+        daily != nullptr && daily->ActiveInHierarchy()) {
+        ClickWidget(world, "GameBar/DailyBonus/Claim");
+        return;
+    }
     const int state = level->en_LevelHandlerState;
     if (state != last_state_) {
         if (state == LEVEL_PLAY) {

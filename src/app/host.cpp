@@ -117,6 +117,18 @@ Status GameHost::Start(const HostOptions& options) {
             ads_settings_[file] = std::move(loaded);
             return Status::Ok();
         });
+    // Sound before the scenes: they name its clips, which are checked as they load.
+    if (Status s =
+            StartAudio(world, *ui_, content_dir, options.audio, options.record_audio, &audio_);
+        !s) {
+        return Status::Error(where + s.message());
+    }
+    const ClipLibrary* clips = audio_.clips.get();
+    content_->AddNameChecker("sound clip", [clips](const std::string& name) {
+        return clips->Find(name) != nullptr
+                   ? Status::Ok()
+                   : Status::Error("no sound clip \"" + name + "\" under sounds/");
+    });
     if (Status s = content_->LoadProject(); !s) {
         return Status::Error(where + s.message());
     }
@@ -141,11 +153,6 @@ Status GameHost::Start(const HostOptions& options) {
     physics_ = std::make_unique<PhysicsSystem>(world, physics_settings);
     nav_ = std::make_unique<NavSystem>(world);
     analytics_ = StartAnalyticsServices(world, options.prefs_file, content_dir);
-    if (Status s =
-            StartAudio(world, *ui_, content_dir, options.audio, options.record_audio, &audio_);
-        !s) {
-        return Status::Error(where + s.message());
-    }
     InstallMainCameraProjector(world);
     if (options.first_scene >= 0) {
         if (Status s = world.LoadSceneNow(options.first_scene); !s) {

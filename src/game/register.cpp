@@ -22,12 +22,15 @@
 #include "game/player/touch_controls.h"
 #include "game/player/waypoint.h"
 #include "game/profile/profile.h"
+#include "game/props/ambient.h"
+#include "game/props/breakables.h"
 #include "game/props/destroyable.h"
 #include "game/props/interaction.h"
 #include "game/props/light_flicker.h"
+#include "game/props/trigger_zones.h"
 #include "game/screens/chest_room.h"
-#include "game/screens/daily_bonus.h"
 #include "game/screens/consent_prompt.h"
+#include "game/screens/daily_bonus.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
 #include "game/screens/hud_counters.h"
@@ -84,6 +87,25 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<RagdollHandler>("RagdollHandler");
     registry.Register<RagdollHider>("RagdollHider");
     registry.Register<Interaction>("Interaction");
+    // what breaks and what is picked up; the small effects and trigger zones
+    registry.Register<SelfDestroyable>("SelfDestroyable");
+    registry.Register<DebrisHide>("DebrisHide");
+    registry.Register<Loot>("Loot");
+    registry.Register<PropsStartScale>("PropsStartScale");
+    registry.Register<Scaler>("Scaler");
+    registry.Register<ScaleEffect>("ScaleEffect");
+    registry.Register<RotateXYZ>("RotateXYZ");
+    registry.Register<AnimatedUVs>("AnimatedUVs");
+    registry.Register<WaterFall>("WaterFall");
+    registry.Register<LightFade_In>("LightFade_In");
+    registry.Register<ef_LightFlash>("ef_LightFlash");
+    registry.Register<DestroyEffect>("DestroyEffect");
+    registry.Register<RandomDecal>("RandomDecal");
+    registry.Register<HideMaterial>("HideMaterial");
+    registry.Register<TriggerAudio>("TriggerAudio");
+    registry.Register<TriggerInstantiate>("TriggerInstantiate");
+    registry.Register<TriggerAnimation>("TriggerAnimation");
+    registry.Register<RealTimePostProcessing>("RealTimePostProcessing");
 
     // advertising: the ad front
     registry.Register<AdsHandler>("AdsHandler");

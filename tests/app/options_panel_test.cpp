@@ -61,7 +61,7 @@ TEST_F(OptionsPanelTest, ChangesAreInTheStoreAfterARestartAndTheControlsShowThem
     EXPECT_EQ(difficulty->Index(), 1);
     ASSERT_TRUE(difficulty->Select(2));
     EXPECT_EQ(Game().iDifficulty, 2);
-    EXPECT_EQ(Text("GameBar/OptionsPanel/Difficulty/Value"), "Hard");
+    EXPECT_EQ(difficulty->Value(), "Hard");
     EXPECT_EQ(Text("GameBar/OptionsPanel/Version"), "v. 0.1");
     Click("GameBar/OptionsPanel/Close");
     Quit();
@@ -97,7 +97,7 @@ TEST_F(OptionsPanelTest, OnTheDesktopItSetsResolutionAndFullScreenAndQuits) {
     auto* list = &Get<mv::PopupList>("GameBar/OptionsPanel/Desktop/Resolution");
     EXPECT_EQ(list->Items(), (std::vector<std::string>{"1280x720", "1920x1080"}))
         << "only modes at least 1024 wide";
-    EXPECT_EQ(Text("GameBar/OptionsPanel/Desktop/Resolution/Value"), "1280x720");
+    EXPECT_EQ(list->Value(), "1280x720") << "the size of the moment";
     ASSERT_TRUE(list->Select(1));
     EXPECT_TRUE(Logged("shell: resolution 1920x1080 windowed"));
     EXPECT_EQ(World().GetInput().ScreenWidth(), 1920);

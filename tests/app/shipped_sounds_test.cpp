@@ -145,3 +145,70 @@ TEST_F(ShippedSoundsTest, MusicThemesAreStreamedMinutesThatLoopWithoutAClick) {
 
 } // namespace
 } // namespace mv
+
+#include "run_fixture.h"
+
+namespace mv {
+namespace {
+
+// Bad sound content stops start-up with one error naming the file.
+struct BadSound {
+    const char* name;
+    std::function<void(const fs::path& content)> spoil;
+    const char* says;
+};
+
+class BadSoundTest : public RunFixture, public ::testing::WithParamInterface<BadSound> {};
+
+TEST_P(BadSoundTest, StopsStartUpWithOneErrorNamingTheFile) {
+    const fs::path content = dir / "content";
+    fs::remove_all(content);
+    fs::copy(DefaultContentDir(), content, fs::copy_options::recursive);
+    GetParam().spoil(content);
+    options.frames = 1;
+    EXPECT_EQ(RunGame(options, out, err), 1);
+    EXPECT_NE(err.str().find(GetParam().says), std::string::npos) << err.str();
+    const std::string e = err.str();
+    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+}
+
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    s.replace(s.find(from), from.size(), to);
+    std::ofstream(file) << s;
+}
+
+void Truncate(const fs::path& file, uintmax_t size) { fs::resize_file(file, size); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BadSoundTest,
+    ::testing::Values(
+        BadSound{"missingClip",
+                 [](const fs::path& c) {
+                     Replace(c / "templates/characters/monster_rig.json", "\"monster_growl_03\"",
+                             "\"monster_growl_09\"");
+                 },
+                 "templates/characters/monster_rig.json: /components/3/fields/a_AngryClip/2: no "
+                 "sound clip \"monster_growl_09\" under sounds/"},
+        BadSound{"truncatedWav", [](const fs::path& c) { Truncate(c / "sounds/step_02.wav", 600); },
+                 "sounds/step_02.wav: truncated data chunk"},
+        BadSound{
+            "notAudio",
+            [](const fs::path& c) { std::ofstream(c / "sounds/body_hit_01.wav") << "not a sound"; },
+            "sounds/body_hit_01.wav: not a WAV file"},
+        BadSound{"truncatedOgg",
+                 [](const fs::path& c) { Truncate(c / "sounds/menu_theme.ogg", 40); },
+                 "sounds/menu_theme.ogg: "},
+        BadSound{"strayFile",
+                 [](const fs::path& c) { std::ofstream(c / "sounds/notes.txt") << "x"; },
+                 "sounds/notes.txt: not a sound clip"},
+        BadSound{"badMix",
+                 [](const fs::path& c) { std::ofstream(c / "audio.json") << R"({"music": 2})"; },
+                 "audio.json: /music:"}),
+    [](const ::testing::TestParamInfo<BadSound>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace mv

@@ -16,6 +16,7 @@ float SavedMusicVolume() { return static_cast<float>(ProFile::str_ProFileData.OP
 void LevelMusic::Describe(mv::ClassBuilder<LevelMusic>& c) {
     c.Field("b_ForceMainTheme", &LevelMusic::b_ForceMainTheme)
         .Field("MusicClip", &LevelMusic::MusicClip)
+        .Names("sound clip")
         .Field("MusicSource", &LevelMusic::MusicSource)
         .Field("StartAmbientSource", &LevelMusic::StartAmbientSource);
 }

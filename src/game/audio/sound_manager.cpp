@@ -65,11 +65,14 @@ void SoundManager::Describe(mv::ClassBuilder<SoundManager>& c) {
                {"MUSIC_TEMA_02", MUSIC_TEMA_02},
                {"MUSIC_TEMA_03", MUSIC_TEMA_03}})
         .Field("SoundClip", &SoundManager::SoundClip)
+        .Names("sound clip")
         .Field("HorrorClip", &SoundManager::HorrorClip)
+        .Names("sound clip")
         .Field("fRandomPitchPercent", &SoundManager::fRandomPitchPercent)
         .Field("a_SfxSound", &SoundManager::a_SfxSound)
         .Field("a_HorrorSound", &SoundManager::a_HorrorSound)
         .Field("m_LevelMusic", &SoundManager::m_LevelMusic)
+        .Names("sound clip")
         .Field("m_LevelMusicSource", &SoundManager::m_LevelMusicSource);
 }
 

@@ -93,7 +93,8 @@ void NpcSoundHandler::Describe(mv::ClassBuilder<NpcSoundHandler>& c) {
     c.Field("a_SfxStepSound", &NpcSoundHandler::a_SfxStepSound)
         .Enum("en_StepClip", &NpcSoundHandler::en_StepClip, {MV_SOUND_TYPE_NAMES})
         .Field("a_NpcSfxSound", &NpcSoundHandler::a_NpcSfxSound)
-        .Field("a_AngryClip", &NpcSoundHandler::a_AngryClip);
+        .Field("a_AngryClip", &NpcSoundHandler::a_AngryClip)
+        .Names("sound clip");
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "game/player/stake.h"
 
+#include "game/profile/profile.h"
+
 #include "game/enemies/npc_navmesh.h"
 #include "game/enemies/npc_parts.h"
 #include "game/flow/game_parameter.h"
@@ -30,7 +32,9 @@ constexpr float kHeadOnClearance = 0.5f;
 
 void StakeThrower::Describe(mv::ClassBuilder<StakeThrower>& c) {
     c.Field("m_StakePref", &StakeThrower::m_StakePref)
-        .Field("t_ShotPoint", &StakeThrower::t_ShotPoint);
+        .Field("t_ShotPoint", &StakeThrower::t_ShotPoint)
+        .Field("m_GunSkins", &StakeThrower::m_GunSkins)
+        .Field("s_SkinPart", &StakeThrower::s_SkinPart);
 }
 
 mv::GameObject* StakeThrower::StakeShot(mv::Vec3 target, mv::Transform* parent,
@@ -49,6 +53,19 @@ mv::GameObject* StakeThrower::StakeShot(mv::Vec3 target, mv::Transform* parent,
         *m_StakePref, from, rotation, parent != nullptr ? &parent->gameObject() : nullptr);
     if (stake == nullptr) {
         return nullptr;
+    }
+    // the selected weapon's look
+    const int32_t gun = ProFile::str_PlayerData.i_CurentGun;
+    if (gun >= 0 && gun < static_cast<int32_t>(m_GunSkins.size()) &&
+        m_GunSkins[static_cast<size_t>(gun)] != nullptr) {
+        for (mv::GameObject* part : stake->Children()) {
+            if (part->Name() != s_SkinPart) {
+                continue;
+            }
+            if (auto* look = part->GetComponent<mv::MeshRenderer>()) {
+                look->SetMaterial(m_GunSkins[static_cast<size_t>(gun)]);
+            }
+        }
     }
     const Stake* s = stake->GetComponent<Stake>();
     mv::RigidBody* body = stake->GetComponent<mv::RigidBody>();

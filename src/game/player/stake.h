@@ -14,7 +14,9 @@
 #include "platform/core/template.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/material.h"
 
+#include <string>
 #include <vector>
 
 class StakeImpactTriger;
@@ -24,6 +26,11 @@ public:
     const mv::Template* m_StakePref = nullptr; // carries a Stake and a rigid body
     mv::GameObject* m_Stake = nullptr;
     mv::Transform* t_ShotPoint = nullptr; // where stakes appear, and facing which way
+    // The look of each weapon the shop sells, by gun index (the profile's
+    // i_CurentGun): the material of the stake's part named s_SkinPart. A gun
+    // beyond the list, or a null entry, throws the plain stake.
+    std::vector<const mv::Material*> m_GunSkins;
+    std::string s_SkinPart = "Shaft";
 
     // The player's TakeShot: a stake from the shot point toward target
     // (world point), under parent so it goes with its level. The new stake.

@@ -37,6 +37,7 @@ void Pnl_ChestRoom::Describe(mv::ClassBuilder<Pnl_ChestRoom>& c) {
         .Field("m_Reward", &Pnl_ChestRoom::m_Reward)
         .Field("m_NoThanks", &Pnl_ChestRoom::m_NoThanks)
         .Field("m_Back", &Pnl_ChestRoom::m_Back)
+        .Field("s_KeysLeft", &Pnl_ChestRoom::s_KeysLeft)
         .Field("i_RewardKeysNum", &Pnl_ChestRoom::i_RewardKeysNum)
         .Field("iCoinsInChests", &Pnl_ChestRoom::iCoinsInChests)
         .Field("i_FreeWeapon", &Pnl_ChestRoom::i_FreeWeapon)
@@ -150,6 +151,9 @@ void Pnl_ChestRoom::GrantKeys(int32_t keys) {
 }
 
 void Pnl_ChestRoom::OnFrame() {
+    if (s_KeysLeft != nullptr) {
+        s_KeysLeft->SetText("x" + std::to_string(Keys()));
+    }
     if (!b_CheastRoomEmpty) {
         if (i_AllCheastNum <= 0) {
             b_CheastRoomEmpty = true;

@@ -27,6 +27,7 @@ public:
     mv::GameObject* m_Reward = nullptr;         // the extra-keys ad button
     mv::GameObject* m_NoThanks = nullptr;       // declines the offer
     mv::GameObject* m_Back = nullptr;           // leaves once every chest is open
+    mv::Label* s_KeysLeft = nullptr;            // "x3": the keys the player holds
     int32_t i_RewardKeysNum = 3;
     int32_t i_AllCheastNum = 9; // chests still locked in this visit
     std::vector<int32_t> iCoinsInChests;

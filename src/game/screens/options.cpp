@@ -283,6 +283,17 @@ void Pnl_PopUp_Resolution::OnStart() {
             popup->AddItem(SizeText(r.width, r.height));
         }
     }
+    // the list shows the size of the moment, among the modes or ahead of them
+    const std::string now = SizeText(input.ScreenWidth(), input.ScreenHeight());
+    if (!popup->SetValue(now, false)) {
+        std::vector<std::string> items = popup->Items();
+        popup->ClearItems();
+        popup->AddItem(now);
+        for (std::string& item : items) {
+            popup->AddItem(std::move(item));
+        }
+        popup->Select(0, false);
+    }
     iListCount = static_cast<int32_t>(popup->Items().size());
 }
 

@@ -10,6 +10,7 @@ namespace mv {
 
 void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
     c.Field("clip", &AudioSource::clip)
+        .Names("sound clip")
         .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)

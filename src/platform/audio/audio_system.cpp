@@ -36,6 +36,12 @@ AudioSystem::~AudioSystem() {
     }
 }
 
+void AudioSystem::AddSource(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) {
+        sources_.push_back(source);
+    }
+}
+
 void AudioSystem::RemoveSource(AudioSource* source) {
     if (device_) {
         device_->Stop(source->voice);
@@ -45,7 +51,7 @@ void AudioSystem::RemoveSource(AudioSource* source) {
     }
     source->voice = 0;
     source->Shots().clear();
-    sources_.erase(source);
+    std::erase(sources_, source);
 }
 
 double AudioSystem::ClipLength(const std::string& name) const {

@@ -80,7 +80,7 @@ public:
     Status StopRecording();
 
     // For AudioSource.
-    void AddSource(AudioSource* source) { sources_.insert(source); }
+    void AddSource(AudioSource* source);
     void RemoveSource(AudioSource* source);
 
 private:
@@ -91,7 +91,8 @@ private:
     World& world_;
     const ClipLibrary& clips_;
     std::unique_ptr<AudioDevice> device_;
-    std::set<AudioSource*> sources_;
+    std::vector<AudioSource*>
+        sources_; // in the order they were enabled: voices go the same way every run
     float master_ = 1.0f;
     float buses_[3] = {1.0f, 1.0f, 1.0f};
     std::string ui_click_clip_;

@@ -233,6 +233,15 @@ Status ContentLibrary::LoadAsset(const FieldInfo& field, const std::string& file
     return it->second(file, out);
 }
 
+void ContentLibrary::AddNameChecker(std::string what, NameChecker checker) {
+    name_checkers_[std::move(what)] = std::move(checker);
+}
+
+Status ContentLibrary::CheckName(const FieldInfo& field, const std::string& name) const {
+    const auto it = name_checkers_.find(field.names);
+    return it == name_checkers_.end() ? Status::Ok() : it->second(name);
+}
+
 Status ContentLibrary::BuildScene(World& world, int index) {
     if (index < 0 || index >= SceneCount()) {
         return Status::Error("no scene " + std::to_string(index));

@@ -47,6 +47,12 @@ public:
     using AssetLoader = std::function<Status(const std::string& file, const Asset** out)>;
     void AddAssetLoader(std::type_index type, AssetLoader loader);
     Status LoadAsset(const FieldInfo& field, const std::string& file, const Asset** out);
+    // Checks a text field that names something (FieldInfo::names), through
+    // the checker the owning kind registered for that kind of name; a kind
+    // nobody checks passes.
+    using NameChecker = std::function<Status(const std::string& name)>;
+    void AddNameChecker(std::string what, NameChecker checker);
+    Status CheckName(const FieldInfo& field, const std::string& name) const;
 
     // ISceneSource
     int SceneCount() const override { return static_cast<int>(scenes_.size()); }
@@ -73,6 +79,7 @@ private:
     std::vector<std::string> loading_; // template files being loaded, outermost first
     std::map<const ClassInfo*, std::unique_ptr<Component>> samples_;
     std::map<std::type_index, AssetLoader> asset_loaders_;
+    std::map<std::string, NameChecker> name_checkers_;
 };
 
 } // namespace mv

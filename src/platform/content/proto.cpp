@@ -434,6 +434,11 @@ private:
                 return Error(where, "expected text, got " + DescribeJson(j));
             }
             out->s = j.get<std::string>();
+            if (!info.names.empty() && !out->s.empty()) {
+                if (Status s = lib_.CheckName(info, out->s); !s) {
+                    return Error(where, s.message());
+                }
+            }
             return Status::Ok();
         case FieldKind::Vec2: {
             float xy[2] = {};

@@ -90,6 +90,9 @@ struct FieldInfo {
     // component of a vector or colour. The default is all of a float.
     double min = -3.4028234663852886e38;
     double max = 3.4028234663852886e38;
+    // For String: what the text names ("sound clip"), checked at load by the
+    // content library's checker for it; "" for free text. "" is always allowed.
+    std::string names;
     std::function<void(Component&, const FieldValue&)> set;
 };
 
@@ -265,6 +268,13 @@ public:
     ClassBuilder& Range(double lo, double hi) {
         info_.fields.back().min = lo;
         info_.fields.back().max = hi;
+        return *this;
+    }
+
+    // The text field just described names a thing of this kind (a "sound
+    // clip"): content that names one nobody has fails to load.
+    ClassBuilder& Names(const char* what) {
+        info_.fields.back().names = what;
         return *this;
     }
 

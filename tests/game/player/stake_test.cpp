@@ -2,6 +2,7 @@
 // shrinking of an empty stuck stake, and boards.
 #include "../combat_fixture.h"
 
+#include "game/profile/profile.h"
 #include "game/props/interaction.h"
 
 #include <cstdlib>
@@ -144,6 +145,42 @@ TEST_F(StakeTest, AStakeInABoardStaysAndPaysTheBoard) {
         Frames(300, kStep);
         ASSERT_TRUE(StakesLeft()) << "a stake in a board never shrinks away";
         EXPECT_EQ(s->transform().LocalScale().x, 1.0f);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The weapon the shop selected is the stake's look: the skin of its gun on
+// the stake's shaft; a gun without a skin throws the plain stake.
+TEST_F(StakeTest, TheSelectedWeaponsSkinDressesTheThrownStake) {
+    MakePlayer({1, 0, 2}, false);
+    combat::FnTemplate dressed("Stake", [](mv::World& w, mv::GameObject* parent) {
+        mv::GameObject* o = w.CreateObject("Stake", parent);
+        o->AddComponent<mv::RigidBody>()->useGravity = false;
+        o->AddComponent<Stake>();
+        w.CreateObject("Shaft", o)->AddComponent<mv::MeshRenderer>();
+        return o;
+    });
+    thrower->m_StakePref = &dressed;
+    mv::Material red;
+    red.color = {0.7f, 0.2f, 0.2f, 1.0f};
+    thrower->m_GunSkins = {nullptr, &red};
+    Frame();
+    const auto shaft_of = [](const mv::GameObject* stake) {
+        const mv::GameObject* shaft = stake->Children().front();
+        return shaft->GetComponent<mv::MeshRenderer>()->CurrentMaterial();
+    };
+    struct Case {
+        int32_t gun;
+        const mv::Material* look;
+    };
+    for (const Case c : {Case{1, &red}, Case{0, nullptr}, Case{7, nullptr}}) {
+        ProFile::str_PlayerData.i_CurentGun = c.gun;
+        const mv::GameObject* stake = thrower->StakeShot({4, 3, 12}, nullptr);
+        ASSERT_NE(stake, nullptr);
+        EXPECT_EQ(shaft_of(stake), c.look) << "gun " << c.gun;
     }
 }
 

@@ -8,7 +8,7 @@
 // the vertex upload and the draw call; llvmpipe rasterises on its own
 // threads). Counters: quads and draw calls of the frame.
 #include "app/host.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_gl.h"

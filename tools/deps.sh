@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libsdl2-dev
   libbullet-dev librecast-dev
   libcurl4-openssl-dev python3
-  libopenal-dev libvorbis-dev
+  libopenal-dev libvorbis-dev libasound2-dev
   libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri libimgui-dev
   libegl-mesa0
 )

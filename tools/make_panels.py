@@ -12,7 +12,7 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-DARK = [0.04, 0.04, 0.06, 0.98]
+DARK = [0.04, 0.04, 0.06, 1.0]
 BUTTON = [0.15, 0.15, 0.18, 0.9]
 AD = [0.2, 0.45, 0.2, 0.9]
 GOLD = [1.0, 0.82, 0.2, 1.0]
@@ -169,9 +169,10 @@ def options():
         obj("Version", [0, -280], [680, 50], depth=22,
             comps=[comp("Label", text="", font_size=30, color=[0.7, 0.7, 0.7, 1]),
                    comp("Pnl_Version", s_Version="Version")]),
-        button("OpenHelp", [0, -380], [420, 90], key="options.help",
+        button("OpenHelp", [0, -370], [420, 90], key="options.help",
                behaviours=[comp("Pnl_SwitchPanel", OpenPanel_1="Help")]),
-        button("Close", [0, -520], [420, 100], key="common.close", font=44,
+        # the menus' banner takes the screen's bottom 112 units: nothing below -520
+        button("Close", [0, -465], [420, 90], key="common.close", font=44,
                behaviours=[comp("Pnl_OptionsClosed")]),
         help_panel,
     ])
@@ -273,7 +274,7 @@ def chest_room():
                behaviours=[comp("Pnl_ChestRoomReward", iKeyReward=3)], active=False),
         button("NoThanks", [170, -350], [320, 100], key="chest.no_thanks", font=36,
                behaviours=[comp("Pnl_ChestRoomClose")], active=False),
-        button("Collect", [0, -480], [420, 100], key="chest.collect", font=44,
+        button("Collect", [0, -470], [420, 100], key="chest.collect", font=44,
                behaviours=[comp("Pnl_ChestRoomClose")], active=False),
         {"name": "CoinTarget", "layer": "UI", "position": [0, 560, 0], "components": []},
     ])

@@ -16,7 +16,6 @@ rm -rf "$out"
 SDL_VIDEODRIVER=offscreen build/tests/app/panel_screenshots "$out" 1280x720 720x1280
 if [ "${1:-}" = "--docs" ]; then
   mkdir -p docs/screenshots
-  rm -f docs/screenshots/en_*_[0-9]*x[0-9]*.png docs/screenshots/languages_complete_*.png
   for size in 1280x720 720x1280; do
     for panel in start kill complete failed options; do
       cp "$out/en_${panel}_${size}.png" docs/screenshots/

@@ -54,7 +54,7 @@ run() {
     --trace "$out/$name.trace.jsonl" "$@" >"$out/$name.out" 2>&1
   echo "exit $?" >>"$out/$name.out"
   # where this recording lives is not part of what is compared
-  sed -i "s|$out/||g" "$out/$name.out"
+  sed -i -e "s|$out/||g" -e "s|$work/||g" "$out/$name.out"
   "$binary" prefs dump --data-dir "$work/$name.data" >"$out/$name.prefs" 2>&1
 }
 

@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 
 #include <cctype>
 #include <charconv>
@@ -81,8 +81,8 @@ Status ParseRunOptions(const std::vector<std::string>& args, RunOptions* out) {
             continue;
         }
         static const char* const kValued[] = {
-            "--fps",     "--frames", "--seconds",          "--seed",        "--data-dir",
-            "--content", "--size",   "--script",           "--trace",       "--vsync",
+            "--fps",     "--frames", "--seconds",          "--seed",         "--data-dir",
+            "--content", "--size",   "--script",           "--trace",        "--vsync",
             "--fps-cap", "--gl",     "--screenshot-scale", "--record-audio", "--lang"};
         bool valued = false;
         for (const char* v : kValued) {

@@ -3,6 +3,7 @@
 #include "game/ads/ads_consent.h"
 #include "game/ads/ads_feature.h"
 #include "game/ads/ads_handler.h"
+#include "game/analytics/analytics.h"
 #include "game/analytics/analytics_handler.h"
 #include "game/analytics/check_wifi.h"
 #include "game/analytics/consent.h"
@@ -13,13 +14,13 @@
 #include "game/enemies/npc_parts.h"
 #include "game/enemies/ragdoll.h"
 #include "game/flow/catalogue.h"
-#include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
 #include "game/flow/preloader.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/player/camera_rig.h"
 #include "game/player/player_navmesh.h"
 #include "game/player/stake.h"
-#include "game/player/touch_controls.h"
 #include "game/player/waypoint.h"
 #include "game/profile/profile.h"
 #include "game/props/ambient.h"
@@ -28,6 +29,7 @@
 #include "game/props/interaction.h"
 #include "game/props/light_flicker.h"
 #include "game/props/trigger_zones.h"
+#include "game/rewarded/reward_exchange.h"
 #include "game/screens/chest_room.h"
 #include "game/screens/consent_prompt.h"
 #include "game/screens/daily_bonus.h"
@@ -38,13 +40,21 @@
 #include "game/screens/level_result.h"
 #include "game/screens/lottery.h"
 #include "game/screens/options.h"
-#include "game/screens/reward_exchange.h"
 #include "game/screens/shop.h"
 #include "game/screens/small_panels.h"
+#include "game/screens/touch_controls.h"
 #include "game/screens/wallet.h"
 #include "platform/core/class_info.h"
 
 void RegisterGameClasses(mv::ComponentRegistry& registry) {
+    // the level session's hooks: each answers through its class's instance,
+    // so none outlives what it reaches
+    level::Hooks& hooks = level::Registered();
+    LevelHandler::RegisterLevelHooks(hooks);
+    Player_NavMesh::RegisterLevelHooks(hooks);
+    Stake::RegisterLevelHooks(hooks);
+    GameBarManager::RegisterLevelHooks(hooks);
+    hooks.board_reported = [] { analytics::ReportPinToTarget(); };
     // Each subsystem adds its families here as it lands.
     registry.AddStaticReset(&ProFile::ResetStatics);
 

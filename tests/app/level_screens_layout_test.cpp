@@ -187,6 +187,11 @@ TEST(LevelScreensLayoutTest, ShownPanelsFitTheScreenWithoutOverlapsAtEveryAspect
                 EXPECT_TRUE(r.min.x >= -0.01f && r.min.y >= -0.01f && r.max.x <= size.x + 0.01f &&
                             r.max.y <= size.y + 0.01f)
                     << placed[i].path << " leaves the screen";
+                // the menus' banner covers the bottom 112 units under the panels between levels
+                if (combo.front() != "GameBar/GameScreen") {
+                    EXPECT_GE(r.min.y, 112.0f - 0.01f)
+                        << placed[i].path << " lies under the banner";
+                }
                 for (size_t j = i + 1; j < placed.size(); ++j) {
                     EXPECT_FALSE(Overlap(r, placed[j].rect))
                         << placed[i].path << " overlaps " << placed[j].path;

@@ -13,8 +13,8 @@
 // and nowifi, and languages_complete_<W>x<H>.png, the level-complete
 // panel of every language but English side by side at half size.
 #include "app/host.h"
-#include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
+#include "game/level/game_parameter.h"
 #include "game/screens/consent_prompt.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/render/renderer.h"

@@ -5,8 +5,8 @@
 
 #include "app/host.h"
 #include "app/runner.h"
-#include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/core/object.h"

@@ -3,7 +3,7 @@
 // outcome the test chose; the check reports what the test set.
 #pragma once
 
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 
 #include <vector>
 

@@ -21,7 +21,8 @@
 //    pushed back by every rewarded request and reward.
 #pragma once
 
-#include "game/screens/reward_exchange.h"
+#include "game/ads/ad_kinds.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/ads_settings.h"
 #include "platform/core/class_info.h"
@@ -30,24 +31,6 @@
 
 #include <cstdint>
 #include <string>
-
-// Scoped: their member names (the wire values) clash with the placements'.
-enum class enum_AdsType : int32_t { interstitial = 0, rewarded = 1, banner = 2 };
-
-enum class enum_AdsResults : int32_t {
-    ignore = 0,
-    success = 1,
-    not_available = 2,
-    start = 3,
-    watched = 4,
-    clicked = 5,
-    canceled = 6,
-};
-const char* AdsResultName(enum_AdsResults result);
-const char* AdsTypeName(enum_AdsType type);
-// "next_level" is the interstitial's placement in reports only.
-inline constexpr int32_t kPlacementNextLevel = 6;
-const char* WatchLocationName(int32_t location);
 
 class AdsHandler : public RewardedAdFront, public mv::Component {
 public:

@@ -1,6 +1,6 @@
 #include "game/analytics/analytics.h"
 
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 
 namespace analytics {
 namespace {

@@ -3,7 +3,7 @@
 #include "game/analytics/analytics.h"
 
 #include "game/analytics/consent.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"

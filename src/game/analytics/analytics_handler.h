@@ -39,7 +39,7 @@
 #pragma once
 
 #include "game/ads/ads_handler.h"
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/class_info.h"
 

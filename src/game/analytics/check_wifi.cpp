@@ -1,6 +1,6 @@
 #include "game/analytics/check_wifi.h"
 
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "platform/core/world.h"
 #include "platform/net/connectivity.h"
 

@@ -6,7 +6,7 @@
 // it (as ConnectivityCheck::instace) before requesting an ad.
 #pragma once
 
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/core/class_info.h"
 #include "platform/core/routine.h"
 

@@ -37,14 +37,24 @@ void SetConsent(bool granted) {
 } // namespace analytics
 
 void Pnl_AnalyticsConsent::OnEnable() {
+    const bool yes = analytics::ConsentGiven();
     if (auto* toggle = gameObject().GetComponent<mv::Toggle>()) {
-        toggle->Set(analytics::ConsentGiven(), false);
+        toggle->Set(yes, false);
+    }
+    if (m_Off != nullptr) {
+        m_Off->SetActive(!yes);
     }
 }
 
 void Pnl_AnalyticsConsent::OnValueChange() {
     const auto* toggle = gameObject().GetComponent<mv::Toggle>();
-    if (toggle != nullptr && toggle->Value() != analytics::ConsentGiven()) {
+    if (toggle == nullptr) {
+        return;
+    }
+    if (toggle->Value() != analytics::ConsentGiven()) {
         analytics::SetConsent(toggle->Value());
+    }
+    if (m_Off != nullptr) {
+        m_Off->SetActive(!toggle->Value());
     }
 }

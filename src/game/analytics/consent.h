@@ -24,10 +24,15 @@ void SetConsent(bool granted);
 } // namespace analytics
 
 // A toggle that shows and changes the consent: on an object with a Toggle,
-// which it sets from the store whenever it is shown.
+// which it sets from the store whenever it is shown; m_Off (may be empty) is
+// shown while the answer is no.
 class Pnl_AnalyticsConsent : public mv::WidgetBehaviour {
 public:
-    static void Describe(mv::ClassBuilder<Pnl_AnalyticsConsent>& /*c*/) {}
+    mv::GameObject* m_Off = nullptr;
+
+    static void Describe(mv::ClassBuilder<Pnl_AnalyticsConsent>& c) {
+        c.Field("m_Off", &Pnl_AnalyticsConsent::m_Off);
+    }
     void OnValueChange() override;
 
 protected:

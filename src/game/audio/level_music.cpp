@@ -1,7 +1,7 @@
 #include "game/audio/level_music.h"
 
 #include "game/audio/sound_manager.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "platform/core/world.h"
 

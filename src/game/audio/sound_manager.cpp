@@ -1,10 +1,8 @@
 #include "game/audio/sound_manager.h"
 
-#include "game/flow/game_parameter.h"
-#include "game/player/player_navmesh.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/profile/profile.h"
-#include "game/props/light_flicker.h"
-#include "game/screens/game_bar_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -184,15 +182,10 @@ void SoundManager::PlayHorrorSound(int32_t en_CurentSound) {
     }
     iCurentSound = en_CurentSound;
     if (mv::Rand().Range(0.0f, 30.0f) < 10.0f) {
-        if (GameBarManager* panels = GameBarManager::instance) {
-            panels->SpiderLaunch();
-        }
+        level::LaunchSpider();
     }
     if (mv::Rand().Range(0.0f, 50.0f) < 15.0f) {
-        if (const Player_NavMesh* player = Player_NavMesh::instace;
-            player != nullptr && player->m_LightFlickerEffect != nullptr) {
-            player->m_LightFlickerEffect->Reset();
-        }
+        level::FlickerFlashlight();
     }
     const std::string* clip = ClipAt(HorrorClip, en_CurentSound);
     if (clip == nullptr) {

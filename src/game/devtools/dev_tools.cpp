@@ -2,8 +2,8 @@
 
 #include "game/enemies/npc_navmesh.h"
 #include "game/flow/catalogue.h"
-#include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
+#include "game/level/game_parameter.h"
 #include "platform/anim/anim.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"

@@ -1,7 +1,8 @@
 #include "game/devtools/level_cheat.h"
 
-#include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "platform/core/world.h"
 
 void Dev_LevelCheat::Describe(mv::ClassBuilder<Dev_LevelCheat>& c) {
@@ -12,18 +13,18 @@ void Dev_LevelCheat::Describe(mv::ClassBuilder<Dev_LevelCheat>& c) {
 }
 
 void Dev_LevelCheat::OnFrame() {
-    const LevelHandler* level = LevelHandler::instace;
+    const LevelHandler* handler = LevelHandler::instace;
     GameParameter* g = GameParameter::instace;
-    if (level == nullptr || g == nullptr || level->en_LevelHandlerState != LEVEL_PLAY) {
+    if (handler == nullptr || g == nullptr || handler->en_LevelHandlerState != LEVEL_PLAY) {
         return;
     }
     played_ += world().DeltaTime();
     if (f_WinAfter >= 0.0f && played_ >= f_WinAfter && !g->bTaskComplite) {
-        g->i_EarnCoin += i_EarnCoinOnWin;
-        g->i_Key += i_KeyOnWin;
-        g->bTaskComplite = true;
+        level::EarnCoins(i_EarnCoinOnWin);
+        level::EarnKeys(i_KeyOnWin);
+        level::TaskComplete();
     }
     if (f_LoseAfter >= 0.0f && played_ >= f_LoseAfter) {
-        g->b_GameLose = true;
+        level::Lose();
     }
 }

@@ -2,12 +2,9 @@
 
 #include "game/enemies/npc_parts.h"
 #include "game/enemies/ragdoll.h"
-#include "game/flow/catalogue.h"
-#include "game/flow/game_parameter.h"
-#include "game/flow/level_handler.h"
-#include "game/player/heading.h"
-#include "game/player/player_navmesh.h"
-#include "game/player/stake.h"
+#include "game/level/game_parameter.h"
+#include "game/level/heading.h"
+#include "game/level/session.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -75,11 +72,9 @@ void Npc_NavMesh::OnStart() {
     if (m_NpcSoundHandler == nullptr) {
         m_NpcSoundHandler = gameObject().GetComponentInChildren<NpcSoundHandler>();
     }
-    const LevelHandler* level = LevelHandler::instace;
-    if (const mv::GameObject* root = level != nullptr ? level->m_PlayGround.Get() : nullptr) {
-        if (const PlayGround* ground = root->GetComponent<PlayGround>();
-            ground != nullptr && ground->m_Player_NavMesh != nullptr) {
-            m_PlayerObj = &ground->m_Player_NavMesh->gameObject();
+    if (level::Root() != nullptr) {
+        if (mv::GameObject* player = level::Player()) {
+            m_PlayerObj = player;
         }
     }
     en_NpcNavMeshState = NPC_NAVMESH_WAIT;
@@ -90,7 +85,7 @@ void Npc_NavMesh::OnStart() {
 }
 
 mv::Vec3 Npc_NavMesh::PlayerPosition() const {
-    if (const Player_NavMesh* p = Player_NavMesh::instace) {
+    if (const mv::GameObject* p = level::Player()) {
         return p->transform().Position();
     }
     const mv::GameObject* player = m_PlayerObj.Get();
@@ -98,7 +93,7 @@ mv::Vec3 Npc_NavMesh::PlayerPosition() const {
 }
 
 void Npc_NavMesh::SetMove() {
-    fight_player_ = Player_NavMesh::instace;
+    fight_player_ = level::Player();
     const float now = world().GameTime();
     f_CurentFootStepsTime =
         now + f_WalkFootStepsTime - mv::Rand().Range(0.0f, f_WalkFootStepsTime * 0.5f);
@@ -156,9 +151,7 @@ void Npc_NavMesh::StandStill() {
 
 void Npc_NavMesh::LeaveCount() {
     if (b_InList) {
-        if (Player_NavMesh* p = Player_NavMesh::instace) {
-            p->i_NpcAroundCount -= 1;
-        }
+        level::MonsterLeftFight();
         b_InList = false;
     }
 }
@@ -166,7 +159,7 @@ void Npc_NavMesh::LeaveCount() {
 void Npc_NavMesh::OnDestroy() {
     // only the player that gathered it: a newly loaded level's player may
     // already be the instance when the old level's monsters go
-    const Player_NavMesh* p = Player_NavMesh::instace;
+    const mv::GameObject* p = level::Player();
     if (b_InList && p != nullptr && fight_player_ == p) {
         LeaveCount();
     }
@@ -221,15 +214,7 @@ void Npc_NavMesh::OnFrame() {
     case NPC_NAVMESH_WALK: Walk(); break;
     case NPC_NAVMESH_ATTACK:
         if (f_TimeEvent < now) {
-            const LevelHandler* level = LevelHandler::instace;
-            GameParameter* g = GameParameter::instace;
-            if (level != nullptr && g != nullptr && level->en_LevelHandlerState == LEVEL_PLAY) {
-                g->b_GameLose = true;
-            }
-            if (Player_NavMesh* p = Player_NavMesh::instace; p != nullptr && !p->bDead) {
-                p->bDead = true;
-                p->en_PlayerNavMeshState = PLAYER_NAVMESH_DEADH;
-            }
+            level::PlayerDown();
         }
         break;
     case NPC_NAVMESH_WIN:
@@ -291,15 +276,13 @@ void Npc_NavMesh::SetStake(mv::GameObject* StakeObj, mv::GameObject* m_HitObject
         }
         if (m_RagdollHandler != nullptr && StakeObj != nullptr) {
             if (auto* ragdoll = m_RagdollHandler->GetComponent<RagdollHandler>()) {
-                ragdoll->m_Stake = StakeObj->GetComponent<Stake>();
+                ragdoll->m_Stake = StakeObj;
             }
         }
         return;
     }
     if (StakeObj != nullptr) {
-        if (Stake* stake = StakeObj->GetComponent<Stake>()) {
-            stake->SetPin();
-        }
+        level::PinStake(StakeObj);
         if (m_HitObject != nullptr) {
             // the stake stays stuck in the moving body
             StakeObj->transform().SetParent(&m_HitObject->transform(), true);
@@ -333,10 +316,9 @@ void Npc_NavMesh::EnableRagDollForDead() {
     }
     ragdoll->SetRagdoll_State(true, mv::Vec3{});
     ragdoll->b_RagDollFree = true;
-    const LevelHandler* level = LevelHandler::instace;
     if (mv::RigidBody* pelvis = ragdoll->PelvisPhysicsBody.Get()) {
         // the body no longer follows the monster's root
-        mv::GameObject* root = level != nullptr ? level->m_PlayGround.Get() : nullptr;
+        mv::GameObject* root = level::Root();
         pelvis->transform().SetParent(root != nullptr ? &root->transform() : nullptr, true);
     }
 }

@@ -15,7 +15,6 @@
 
 class AnimationHandler;
 class NpcSoundHandler;
-class Player_NavMesh;
 
 enum enum_NpcNavMeshState : int32_t {
     NPC_NAVMESH_DEFAULT = 0, // before start
@@ -98,5 +97,5 @@ private:
     // A counted monster takes itself off the player's battle count, once.
     void LeaveCount();
     mv::Vec3 PlayerPosition() const;
-    mv::Handle<Player_NavMesh> fight_player_; // the player whose fight counts this monster
+    mv::ObjectHandle fight_player_; // the player whose fight counts this monster
 };

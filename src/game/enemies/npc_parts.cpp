@@ -1,7 +1,7 @@
 #include "game/enemies/npc_parts.h"
 
 #include "game/enemies/npc_navmesh.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 

@@ -1,8 +1,8 @@
 #include "game/enemies/ragdoll.h"
 
 #include "game/enemies/npc_parts.h"
-#include "game/flow/game_parameter.h"
-#include "game/player/player_navmesh.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "platform/core/world.h"
 
 namespace {
@@ -154,7 +154,7 @@ void RagdollHider::OnFrame() {
         transform().Translate(mv::Vec3{0.0f, -kSinkSpeed * world().DeltaTime(), 0.0f});
         return;
     }
-    const Player_NavMesh* player = Player_NavMesh::instace;
+    const mv::GameObject* player = level::Player();
     if (player == nullptr) {
         return;
     }

@@ -12,8 +12,6 @@
 
 #include <vector>
 
-class Stake;
-
 class RagdollHandler : public mv::Component {
 public:
     // Bones a stake carries away leave this tree and may be removed before
@@ -29,7 +27,7 @@ public:
     float f_ExplosionPower = 0.0f;
     float f_ExplosionUpPower = 0.0f;
     mv::ObjectHandle m_Parent; // the root's parent at start
-    mv::Handle<Stake> m_Stake; // the stake that killed the character
+    mv::ObjectHandle m_Stake;  // the stake that killed the character
     mv::Handle<mv::RigidBody> m_PinBody;
     int32_t i_PinBody = -1;
 

@@ -1,11 +1,11 @@
 #include "game/flow/level_handler.h"
 
-#include "game/analytics/analytics.h"
 #include "game/ads/ads_handler.h"
+#include "game/analytics/analytics.h"
 
 #include "game/audio/sound_manager.h"
 #include "game/flow/catalogue.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/player/player_navmesh.h"
 #include "game/profile/profile.h"
 #include "game/screens/game_bar_manager.h"
@@ -63,6 +63,48 @@ void LevelHandler::Describe(mv::ClassBuilder<LevelHandler>& c) {
         .Field("b_UsedCurentPlayGround", &LevelHandler::b_UsedCurentPlayGround)
         .Field("f_FinishDelayTime", &LevelHandler::f_FinishDelayTime)
         .Field("m_VictorySfxPref", &LevelHandler::m_VictorySfxPref);
+}
+
+void LevelHandler::RegisterLevelHooks(level::Hooks& hooks) {
+    hooks.running = [] { return instace != nullptr; };
+    hooks.load_count = [] { return instace != nullptr ? instace->LoadCount() : 0; };
+    hooks.skip_level = [] {
+        if (instace != nullptr) {
+            instace->SkipLevel();
+        }
+    };
+    hooks.state = [] { return instace != nullptr ? instace->en_LevelHandlerState : LEVEL_IDLE; };
+    hooks.set_state = [](enumLevelHandlerState state) {
+        if (instace != nullptr) {
+            instace->en_LevelHandlerState = state;
+        }
+    };
+    hooks.root = []() -> mv::GameObject* {
+        return instace != nullptr ? instace->m_PlayGround.Get() : nullptr;
+    };
+    hooks.next_level = [] {
+        if (instace != nullptr) {
+            instace->NextLevel();
+        }
+    };
+    hooks.restart_level = [] {
+        if (instace != nullptr) {
+            instace->RestartLevel();
+        }
+    };
+    hooks.win_result = [] {
+        if (instace != nullptr) {
+            instace->SetWinResult();
+        }
+    };
+    hooks.take_level_name = [](std::string* name) {
+        if (instace == nullptr || !instace->b_NewLevelName) {
+            return false;
+        }
+        *name = instace->s_LevelName;
+        instace->b_NewLevelName = false;
+        return true;
+    };
 }
 
 void LevelHandler::OnCreate() {
@@ -163,15 +205,6 @@ void LevelHandler::CorrectLevelIndex(int wanted, int index) {
     }
 }
 
-void LevelHandler::SaveWallet() {
-    if (GameParameter* g = GameParameter::instace) {
-        ProFile::str_PlayerData.iCoins = g->i_CurentCoin;
-        ProFile::str_PlayerData.iKey = g->i_Key;
-    }
-    ProFile::SaveCurentPlayer();
-    ProFile::SaveProFile();
-}
-
 void LevelHandler::LeaveLevel() {
     GameParameter* g = GameParameter::instace;
     g->i_Life = 3;
@@ -193,15 +226,12 @@ void LevelHandler::NextLevel() {
         m_VictorySfx = nullptr;
     }
     g->en_MainMenuState = GAME_PLAY_MENU;
-    ProFile::str_PlayerData.iCoins = g->i_CurentCoin;
-    ProFile::str_PlayerData.iKey = g->i_Key;
     ProFile::str_PlayerData.iScoress += g->i_EarnScore;
     g->i_TotalLevelCount = ProFile::str_PlayerData.i_TotalLevelCount;
     g->i_CurentLevel = g->i_NextLevel;
     g->i_EarnScore = 0;
     g->i_EarnCoin = 0;
-    ProFile::SaveCurentPlayer();
-    ProFile::SaveProFile();
+    level::BankAndSaveWallet();
     LeaveLevel();
     ads::ShowInterstitial();
 }
@@ -232,8 +262,7 @@ void LevelHandler::SkipLevel() {
     g->i_EarnCoin = 0;
     str_LevelStatistic::fRestartSpendTime = world().GameTime() - str_LevelStatistic::fStartTime;
     analytics::ReportLevelSkip();
-    ProFile::SaveCurentPlayer();
-    ProFile::SaveProFile();
+    level::BankAndSaveWallet();
     // A skip leaves the lost level behind as a next level does; otherwise
     // a skip from the fail panel would fail the next level at once.
     LeaveLevel();
@@ -272,9 +301,7 @@ int LevelHandler::SetRandomLevel() const {
 
 void LevelHandler::OnQuit() {
     // Quitting keeps what the wallet holds, as moving on would.
-    if (GameParameter::instace != nullptr) {
-        SaveWallet();
-    }
+    level::BankAndSaveWallet();
 }
 
 void LevelHandler::Play() {
@@ -416,8 +443,7 @@ void LevelHandler::OnFrame() {
         }
         // The won level's coins go into the wallet, and the win is saved at
         // once: quitting on the win panel loses nothing.
-        g->i_CurentCoin += g->i_EarnCoin;
-        SaveWallet();
+        level::BankAndSaveWallet(g->i_EarnCoin);
         if (GameBarManager* panels = Panels()) {
             panels->SetLevelComplite();
         }

@@ -3,6 +3,7 @@
 // panel, and on request moves on, restarts or skips.
 #pragma once
 
+#include "game/level/session.h"
 #include "platform/core/class_info.h"
 #include "platform/core/layers.h"
 #include "platform/core/math.h"
@@ -10,17 +11,6 @@
 #include <string>
 
 class Player_NavMesh;
-
-enum enumLevelHandlerState : int32_t {
-    LEVEL_IDLE = 0,     // level loaded, start panel shown, waiting for a start control
-    LEVEL_START = 1,    // a start control asked to start; handled on the next frame
-    LEVEL_PLAY = 2,     // being played; touches aim and shoot
-    LEVEL_WIN = 3,      // open the win panel (one frame)
-    LEVEL_COMPLITE = 4, // ended, won or lost; waiting for f_EventTime_01
-    LEVEL_FAIL = 5,     // open the fail panel (one frame)
-    LEVEL_FINISH = 6,   // result panel shown or level being replaced
-    LEVEL_NEXT_PLAY_GROUND = 7,
-};
 
 const char* LevelStateName(enumLevelHandlerState state);
 
@@ -61,6 +51,9 @@ public:
     int LoadCount() const { return load_count_; }
 
     static void Describe(mv::ClassBuilder<LevelHandler>& c);
+    // The level session's hooks the flow answers (state, root, the result
+    // panels' buttons, the level name); they reach the handler through instace.
+    static void RegisterLevelHooks(level::Hooks& hooks);
     static void ResetStatics() { instace = nullptr; }
     static bool Trace(mv::World& world, mv::TraceBlock& block);
 
@@ -87,8 +80,6 @@ private:
     // A wanted index outside the catalogue loaded `index` instead: the game
     // record and the saved next level take it up.
     static void CorrectLevelIndex(int wanted, int index);
-    // Wallet, keys and the working record into the store.
-    static void SaveWallet();
     bool b_WinApplied = false; // SetWinResult has run for the loaded level
     mv::LayerSet aim_layers_;  // "HitSphere", from the project's layer table at creation
     int load_count_ = 0;

@@ -1,7 +1,7 @@
 #include "game/flow/preloader.h"
 
 #include "game/analytics/analytics.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "platform/core/world.h"
 

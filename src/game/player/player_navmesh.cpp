@@ -4,11 +4,11 @@
 
 #include "game/audio/sound_manager.h"
 #include "game/enemies/npc_navmesh.h"
-#include "game/flow/game_parameter.h"
-#include "game/player/heading.h"
+#include "game/level/game_parameter.h"
+#include "game/level/heading.h"
+#include "game/level/session.h"
 #include "game/player/stake.h"
 #include "game/player/waypoint.h"
-#include "game/screens/game_bar_manager.h"
 #include "platform/core/world.h"
 
 #include <algorithm>
@@ -91,9 +91,8 @@ void Player_NavMesh::OnStart() {
     if (b_WaitStopForLookForTarget) {
         b_FocusOnWaypoint = true;
     }
-    if (m_Camera != nullptr && GameBarManager::instance != nullptr &&
-        GameBarManager::instance->m_GuiCamera != nullptr) {
-        m_Camera->AppendOverlay(GameBarManager::instance->m_GuiCamera);
+    if (mv::Camera* gui = level::GuiCamera(); m_Camera != nullptr && gui != nullptr) {
+        m_Camera->AppendOverlay(gui);
     }
     SpawnNpcNavMesh();
     if (t_StakeThrower == nullptr && m_StakeThrower != nullptr) {
@@ -119,6 +118,28 @@ mv::Vec3 Player_NavMesh::PointPosition(int index) const {
     const Waypoint_Node* node = m_Waypoint_Union->WayPointsList[static_cast<size_t>(index)];
     // a route child without a point cannot be walked to: the player stays
     return node != nullptr ? node->transform().Position() : transform().Position();
+}
+
+void Player_NavMesh::RegisterLevelHooks(level::Hooks& hooks) {
+    hooks.player = []() -> mv::GameObject* {
+        return instace != nullptr ? &instace->gameObject() : nullptr;
+    };
+    hooks.player_down = [] {
+        if (instace != nullptr && !instace->bDead) {
+            instace->bDead = true;
+            instace->en_PlayerNavMeshState = PLAYER_NAVMESH_DEADH;
+        }
+    };
+    hooks.monster_left = [] {
+        if (instace != nullptr) {
+            instace->i_NpcAroundCount -= 1;
+        }
+    };
+    hooks.flicker = [] {
+        if (instace != nullptr && instace->m_LightFlickerEffect != nullptr) {
+            instace->m_LightFlickerEffect->Reset();
+        }
+    };
 }
 
 void Player_NavMesh::SetMove() {
@@ -358,9 +379,7 @@ void Player_NavMesh::OnFrame() {
         break;
     case PLAYER_NAVMESH_WIN:
         en_PlayerNavMeshState = PLAYER_NAVMESH_DEFAULT;
-        if (GameParameter* g = GameParameter::instace) {
-            g->bTaskComplite = true;
-        }
+        level::TaskComplete();
         break;
     case PLAYER_NAVMESH_DEADH:
         for (const mv::ObjectHandle& o : _AllNpc) {

@@ -6,6 +6,7 @@
 // attack lands it dies: the monsters celebrate and the camera sinks.
 #pragma once
 
+#include "game/level/session.h"
 #include "platform/core/class_info.h"
 #include "platform/core/math.h"
 #include "platform/nav/agent.h"
@@ -98,6 +99,8 @@ public:
     void SetVictorySfx() {}
 
     static void Describe(mv::ClassBuilder<Player_NavMesh>& c);
+    // The level session's player, player_down, monster_left and flicker.
+    static void RegisterLevelHooks(level::Hooks& hooks);
     static void ResetStatics() { instace = nullptr; }
     static bool Trace(mv::World& world, mv::TraceBlock& block);
 

@@ -4,10 +4,10 @@
 
 #include "game/enemies/npc_navmesh.h"
 #include "game/enemies/npc_parts.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/props/destroyable.h"
 #include "game/props/interaction.h"
-#include "game/screens/game_bar_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/collision.h"
@@ -245,13 +245,11 @@ void Stake::OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other) {
         // the reward grows with the live monsters on this stake; parts of
         // the dead ride along for nothing and do not count
         ++live_pins_;
-        if (GameParameter* g = GameParameter::instace) {
-            g->i_EarnCoin += kCoinsPerPin;
+        if (GameParameter::instace != nullptr) {
+            level::EarnCoins(kCoinsPerPin);
             if (live_pins_ > 1) {
-                if (GameBarManager* panels = GameBarManager::instance) {
-                    panels->SetKillNotify(live_pins_ - 1);
-                }
-                g->i_EarnCoin += (live_pins_ - 1) * kCoinsPerPin;
+                level::ShowKillNotice(live_pins_ - 1);
+                level::EarnCoins((live_pins_ - 1) * kCoinsPerPin);
             }
         }
     }
@@ -296,6 +294,14 @@ bool Stake::Trace(mv::World& world, mv::TraceBlock& block) {
         entry.Set("scale", s->transform().LocalScale().x);
     }
     return true;
+}
+
+void Stake::RegisterLevelHooks(level::Hooks& hooks) {
+    hooks.pin_stake = [](mv::GameObject* stake) {
+        if (Stake* s = stake->GetComponent<Stake>()) {
+            s->SetPin();
+        }
+    };
 }
 
 // ---- StakeImpactTriger

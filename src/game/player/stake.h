@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/audio/sound_manager.h"
+#include "game/level/session.h"
 #include "platform/core/class_info.h"
 #include "platform/core/layers.h"
 #include "platform/core/math.h"
@@ -79,6 +80,8 @@ public:
     void OnSlotEntered(StakeImpactTriger& slot, mv::Collider& other);
 
     static void Describe(mv::ClassBuilder<Stake>& c);
+    // The level session's pin_stake: a monster a stake hit alive keeps it stuck.
+    static void RegisterLevelHooks(level::Hooks& hooks);
     static bool Trace(mv::World& world, mv::TraceBlock& block);
 
 protected:

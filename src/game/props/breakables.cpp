@@ -1,6 +1,7 @@
 #include "game/props/breakables.h"
 
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -124,12 +125,10 @@ void Loot::OnTriggerEnter(mv::Collider& other) {
     }
     if (b_TriggerOn) {
         b_TriggerOn = false;
-        if (GameParameter* g = GameParameter::instace) {
-            if (en_LootType == LOOT_BAT) {
-                g->i_Life += 1;
-            } else {
-                g->i_CurentCoin += 1;
-            }
+        if (en_LootType == LOOT_BAT) {
+            level::EarnLives(1);
+        } else {
+            level::PickUpCoins(1);
         }
         sfx::PlayOneOf(en_LootSound, kLootVolume);
         MakeFx(m_HideFx);

@@ -57,7 +57,8 @@ void Destroyable::SetDestroy() {
                     part->EnableRagDollForDead();
                 }
             }
-            mv::LogVerbose("Distance " + std::to_string(mv::Distance(at, c->transform().Position())));
+            mv::LogVerbose("Distance " +
+                           std::to_string(mv::Distance(at, c->transform().Position())));
             body->AddExplosionForce(fExplosionForce, at, fExplosionRadius, kBlastLift,
                                     mv::ForceMode::Impulse);
         }

@@ -1,8 +1,7 @@
 #include "game/props/interaction.h"
 
-#include "game/analytics/analytics.h"
 #include "game/audio/sound_manager.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/session.h"
 #include "game/profile/profile.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -67,9 +66,7 @@ void Interaction::SetActivate(bool b_BonusEvent) {
     if (b_BonusEvent) {
         sfx::Play(STAKE_JACK_POT_01);
     }
-    if (GameParameter* g = GameParameter::instace) {
-        g->i_EarnCoin += coins;
-    }
+    level::EarnCoins(coins);
 }
 
 void Interaction::InteractionHit(bool bNoFade) {
@@ -90,10 +87,9 @@ void Interaction::InteractionHit(bool bNoFade) {
     Apply(kWhite, kWhite);
     f_FadeTime = kFlashHold;
     if (bNoFade) {
-        ProFile::str_PlayerData.iItem_PinToTarget += 1;
         // only the profile's first five bonus hits are reported
-        if (ProFile::str_PlayerData.iItem_PinToTarget <= kReportedPins) {
-            analytics::ReportPinToTarget();
+        if (level::BoardPinned() <= kReportedPins) {
+            level::ReportBoardPinned();
         }
     }
 }

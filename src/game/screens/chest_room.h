@@ -7,7 +7,7 @@
 // after the no-internet notice shows the same one.
 #pragma once
 
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/core/class_info.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/widget.h"

@@ -1,7 +1,7 @@
 #include "game/screens/daily_bonus.h"
 #include "game/analytics/analytics.h"
 
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"
@@ -213,6 +213,12 @@ void Pnl_DayRewardAds::OnFrame() {
         if (auto* panel = gameObject().GetComponentInParent<Pnl_DailyBonus>()) {
             panel->SetDayRewardAds();
         }
+        return;
+    }
+    // the request went away without an outcome for it (the ad was left): stop waiting
+    if (const RewardedAdFront* front = RewardedAdFront::instace;
+        b_ReadyForWait && front != nullptr && front->en_RewardedState == REWARD_DISABLE) {
+        b_ReadyForWait = false;
     }
 }
 

@@ -6,7 +6,7 @@
 // The panel manager opens it at the first main menu of each calendar day.
 #pragma once
 
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/core/class_info.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/widget.h"

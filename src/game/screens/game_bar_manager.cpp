@@ -1,17 +1,38 @@
 #include "game/screens/game_bar_manager.h"
 
-#include "game/flow/game_parameter.h"
-#include "game/flow/level_handler.h"
-#include "game/player/touch_controls.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/profile/profile.h"
 #include "game/screens/chest_room.h"
 #include "game/screens/hud_counters.h"
+#include "game/screens/touch_controls.h"
 #include "game/screens/wallet.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
 bool GameBarManager::b_GameBarManager = false;
 GameBarManager* GameBarManager::instance = nullptr;
+
+void GameBarManager::RegisterLevelHooks(level::Hooks& hooks) {
+    hooks.kill_notice = [](int32_t multiple) {
+        if (instance != nullptr) {
+            instance->SetKillNotify(multiple);
+        }
+    };
+    hooks.spider = [] {
+        if (instance != nullptr) {
+            instance->SpiderLaunch();
+        }
+    };
+    hooks.no_connection = [] {
+        if (instance != nullptr) {
+            instance->SetNoWiFi();
+        }
+    };
+    hooks.gui_camera = []() -> mv::Camera* {
+        return instance != nullptr ? instance->m_GuiCamera : nullptr;
+    };
+}
 
 void GameBarManager::Describe(mv::ClassBuilder<GameBarManager>& c) {
     c.Field("m_GameScreen", &GameBarManager::m_GameScreen)
@@ -101,8 +122,8 @@ void GameBarManager::SetMainMenu() {
     GameParameter* g = GameParameter::instace;
     if (g != nullptr &&
         (g->en_MainMenuState == GAME_START_MENU || g->en_MainMenuState == GAME_PLAY_MENU)) {
-        if (LevelHandler* level = LevelHandler::instace) {
-            level->en_LevelHandlerState = LEVEL_IDLE;
+        if (level::Running()) {
+            level::SetState(LEVEL_IDLE);
         }
         g->ResetLevelStatistic();
         SetGameStartPanel();
@@ -282,8 +303,7 @@ void GameBarManager::CloseOver(mv::GameObject* panel) {
 }
 
 void GameBarManager::SetShop() {
-    const LevelHandler* level = LevelHandler::instace;
-    OpenOver(m_ShopPanel, level != nullptr && level->en_LevelHandlerState == LEVEL_PLAY);
+    OpenOver(m_ShopPanel, level::Running() && level::State() == LEVEL_PLAY);
 }
 
 void GameBarManager::SetOptions() { OpenOver(m_OptionsPanel, true); }

@@ -3,6 +3,7 @@
 // freeze and shows or hides the tap-to-play surface. One instance per run.
 #pragma once
 
+#include "game/level/session.h"
 #include "game/screens/hud_notices.h"
 #include "platform/core/class_info.h"
 #include "platform/render/camera.h"
@@ -81,6 +82,8 @@ public:
     void SpiderLaunch();
 
     static void Describe(mv::ClassBuilder<GameBarManager>& c);
+    // The level session's kill_notice, spider and gui_camera.
+    static void RegisterLevelHooks(level::Hooks& hooks);
     static void ResetStatics();
     static bool Trace(mv::World& world, mv::TraceBlock& block);
 

@@ -1,7 +1,7 @@
 #include "game/screens/hud_counters.h"
 
-#include "game/flow/game_parameter.h"
-#include "game/flow/level_handler.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/profile/profile.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -170,14 +170,10 @@ void Pnl_LevelName::Describe(mv::ClassBuilder<Pnl_LevelName>& c) {
     c.Field("s_Name", &Pnl_LevelName::s_Name);
 }
 void Pnl_LevelName::OnFrame() {
-    LevelHandler* level = LevelHandler::instace;
-    if (level == nullptr || !level->b_NewLevelName) {
-        return;
+    std::string name;
+    if (level::TakeNewLevelName(&name) && s_Name != nullptr) {
+        s_Name->SetText(name);
     }
-    if (s_Name != nullptr) {
-        s_Name->SetText(level->s_LevelName);
-    }
-    level->b_NewLevelName = false;
 }
 
 // ---- bars

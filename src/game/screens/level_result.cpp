@@ -1,7 +1,7 @@
 #include "game/screens/level_result.h"
 
-#include "game/flow/game_parameter.h"
-#include "game/flow/level_handler.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/profile/profile.h"
 #include "game/screens/chest_room.h"
 #include "game/screens/fly_coins.h"
@@ -27,17 +27,6 @@ bool InputFrozen() {
 bool ReopeningAfterOverlay() {
     const GameBarManager* m = GameBarManager::instance;
     return m != nullptr && m->RootPanel_SecondLevel != nullptr;
-}
-
-int32_t SaturatingAdd(int32_t a, int64_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > std::numeric_limits<int32_t>::max()) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (sum < std::numeric_limits<int32_t>::min()) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(sum);
 }
 
 } // namespace
@@ -78,8 +67,7 @@ void Pnl_LevelComplite::OnEnable() {
         }
     }
     // back from the overlay or the chest room: the same win, paid already
-    const LevelHandler* level = LevelHandler::instace;
-    const int load = level != nullptr ? level->LoadCount() : -1;
+    const int load = level::Running() ? level::LoadCount() : -1;
     if (ReopeningAfterOverlay() || (load >= 0 && load == shown_for_load_)) {
         return;
     }
@@ -107,10 +95,7 @@ void Pnl_LevelComplite::GrantBoost(int32_t iBoost) {
         return;
     }
     const int64_t bonus = static_cast<int64_t>(iBoost - 1) * i_WinCoins;
-    g->i_CurentCoin = SaturatingAdd(g->i_CurentCoin, bonus);
-    ProFile::str_PlayerData.iCoins = g->i_CurentCoin;
-    ProFile::SaveCurentPlayer();
-    ProFile::SaveProFile();
+    level::BankAndSaveWallet(bonus);
     mv::Log("Boosted prize x" + std::to_string(iBoost) + ": +" + std::to_string(bonus) + " coins");
     if (m_CoinsEmiter != nullptr && bonus > 0) {
         m_CoinsEmiter->GetCoins(static_cast<int32_t>(bonus));
@@ -157,8 +142,8 @@ void Pnl_NextLevel::OnClick() {
             return;
         }
     }
-    if (LevelHandler* level = LevelHandler::instace) {
-        level->NextLevel();
+    if (level::Running()) {
+        level::NextLevel();
     }
 }
 
@@ -281,8 +266,8 @@ void Pnl_Restart::OnClick() {
             panels->SetShotPanel(false);
         }
     }
-    if (LevelHandler* level = LevelHandler::instace) {
-        level->RestartLevel();
+    if (level::Running()) {
+        level::RestartLevel();
     }
 }
 
@@ -303,9 +288,9 @@ void Pnl_SkipLevel::OnFrame() {
     if (rewarded::Poll(b_ReadyForWait, get_skip_lvl) != rewarded::Outcome::Confirmed) {
         return;
     }
-    if (LevelHandler* level = LevelHandler::instace) {
-        level->SetWinResult();
-        level->SkipLevel();
+    if (level::Running()) {
+        level::SetWinResult();
+        level::SkipLevel();
     }
 }
 

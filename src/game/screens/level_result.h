@@ -3,7 +3,7 @@
 // three-number level strip and the results header.
 #pragma once
 
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/core/class_info.h"
 #include "platform/core/template.h"
 #include "platform/ui/graphics.h"

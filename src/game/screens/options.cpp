@@ -2,7 +2,7 @@
 #include "game/analytics/analytics.h"
 
 #include "game/audio/sound_manager.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/core/log.h"

@@ -1,7 +1,7 @@
 #include "game/screens/shop.h"
 #include "game/analytics/analytics.h"
 
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "game/screens/fly_coins.h"
 #include "game/screens/game_bar_manager.h"

@@ -6,7 +6,7 @@
 // (during play game time too); closing saves and resumes.
 #pragma once
 
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/core/class_info.h"
 #include "platform/core/math.h"
 #include "platform/ui/graphics.h"

@@ -1,8 +1,8 @@
 #include "game/screens/small_panels.h"
 #include "game/analytics/analytics.h"
 
-#include "game/flow/game_parameter.h"
-#include "game/flow/level_handler.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/profile/profile.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/core/log.h"
@@ -25,8 +25,8 @@ bool InputFrozen() {
     return g != nullptr && g->b_FreezeGameScreenInput;
 }
 void NextLevel() {
-    if (LevelHandler* level = LevelHandler::instace) {
-        level->NextLevel();
+    if (level::Running()) {
+        level::NextLevel();
     }
 }
 } // namespace
@@ -155,11 +155,10 @@ void Pnl_Helpful::ResetHelpfulState() {
 }
 
 void Pnl_Helpful::OnFrame() {
-    const LevelHandler* level = LevelHandler::instace;
-    const bool playing = level != nullptr && level->en_LevelHandlerState == LEVEL_PLAY;
-    if (playing && !was_playing_ && level->LoadCount() != seen_load_) {
+    const bool playing = level::Running() && level::State() == LEVEL_PLAY;
+    if (playing && !was_playing_ && level::LoadCount() != seen_load_) {
         // a level start: decided on the counter as it stood, then counted
-        seen_load_ = level->LoadCount();
+        seen_load_ = level::LoadCount();
         ResetHelpfulState();
         b_ShowHelpful = b_ShowHelpful && ProFile::str_PlayerData.iShowHelp == 1;
         b_AllowHelpful = true;

@@ -1,6 +1,6 @@
 #include "game/screens/wallet.h"
 
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 
 #include <ctime>

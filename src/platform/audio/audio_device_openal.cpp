@@ -6,6 +6,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <alsa/error.h>
 
 #include <array>
 #include <cstdlib>
@@ -22,6 +23,21 @@ namespace {
 // or two.
 constexpr int kStreamChunks = 4;
 constexpr size_t kChunkFrames = 8192;
+
+// ALSA, which OpenAL Soft tries first, writes a screenful to stderr when
+// there is no card; the game says it in one line of its own instead.
+void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+               const char* /*fmt*/, ...) {}
+
+// OpenAL Soft's own log lines too, unless someone asked for them.
+void QuietDrivers() {
+    static const bool done = [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        snd_lib_error_set_handler(&QuietAlsa);
+        return true;
+    }();
+    (void)done;
+}
 
 ALenum Format(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
@@ -163,6 +179,7 @@ AudioDevice::AudioDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 AudioDevice::~AudioDevice() = default;
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(AudioDeviceKind kind, std::string* why) {
+    QuietDrivers();
     auto impl = std::make_unique<Impl>();
     impl->kind = kind;
     std::vector<ALCint> attrs;

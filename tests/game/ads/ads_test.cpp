@@ -4,8 +4,8 @@
 #include "../game_fixture.h"
 #include "game/ads/ads_consent.h"
 #include "game/ads/ads_handler.h"
-#include "game/flow/game_parameter.h"
-#include "game/screens/reward_exchange.h"
+#include "game/level/game_parameter.h"
+#include "game/rewarded/reward_exchange.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/ads_settings.h"
 

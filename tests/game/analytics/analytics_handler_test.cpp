@@ -5,9 +5,11 @@
 #include "game/analytics/analytics.h"
 #include "game/analytics/check_wifi.h"
 #include "game/analytics/consent.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "platform/net/connectivity.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/widget.h"
 #include "support/loopback_server.h"
 
 #include <chrono>
@@ -376,6 +378,35 @@ TEST_F(AnalyticsHandlerTest, AProbeThatGetsNoAnswerNeverHoldsUpAFrame) {
     EXPECT_FALSE(*answer);
     EXPECT_GT(frames, 10) << "frames went on while the probe waited";
     EXPECT_LT(slowest, std::chrono::milliseconds(250)) << "a frame waited for the network";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AnalyticsHandlerTest, TheOptionsToggleShowsAndChangesTheAnswer) {
+    Launch(false);
+    Frame();
+    mv::Toggle* toggle = nullptr;
+    {
+        mv::World::BuildBatch batch(*world);
+        mv::GameObject* row = world->CreateObject("Statistics");
+        row->AddComponent<mv::Widget>();
+        toggle = row->AddComponent<mv::Toggle>();
+        row->AddComponent<Pnl_AnalyticsConsent>();
+    }
+    toggle->Set(true, false);
+    toggle->gameObject().SetActive(false);
+    toggle->gameObject().SetActive(true); // shown again: it reads the store
+    EXPECT_FALSE(toggle->Value()) << "shown as the store has it: not agreed";
+    toggle->Set(true, true);
+    EXPECT_TRUE(analytics::ConsentGiven());
+    EXPECT_TRUE(services.consent);
+    EXPECT_EQ(services.checks_started, 1) << "agreeing starts the services";
+    toggle->Set(false, true);
+    EXPECT_FALSE(analytics::ConsentGiven());
+    EXPECT_FALSE(services.consent) << "and refusing tells them, which empties the queue";
+    EXPECT_EQ(store->GetInt(analytics::kConsentKey), 0);
 }
 
 } // namespace

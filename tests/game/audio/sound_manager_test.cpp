@@ -4,7 +4,7 @@
 #include "../game_fixture.h"
 #include "game/audio/level_music.h"
 #include "game/audio/sound_manager.h"
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 #include "game/player/player_navmesh.h"
 #include "game/profile/profile.h"
 #include "game/props/light_flicker.h"

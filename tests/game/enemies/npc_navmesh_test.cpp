@@ -49,7 +49,7 @@ TEST_F(NpcTest, TheFirstFullHitLeavesItStandingTheSecondKills) {
     EXPECT_EQ(m.head->transform().Parent(), &second->transform());
     EXPECT_TRUE(m.Body(m.head)->IsKinematic());
     EXPECT_FALSE(m.Body(m.pelvis)->IsKinematic());
-    EXPECT_EQ(m.ragdoll->m_Stake, second);
+    EXPECT_EQ(m.ragdoll->m_Stake, &second->gameObject());
     EXPECT_TRUE(m.ragdoll->b_RagDollFree);
     EXPECT_EQ(m.pelvis->transform().Parent(), &level->transform()) << "the body leaves the root";
     EXPECT_TRUE(m.agent->Enabled());

@@ -32,7 +32,7 @@ TEST_F(RemovalTest, AMonsterAndAStakeCarryingAnothersHeadGoMidFightWhileEveryLis
     stuck->OnSlotEntered(*stuck->m_StakeImpactTriger.back(), *a.head->GetComponent<mv::Collider>());
     ASSERT_TRUE(b.npc->bDead);
     ASSERT_EQ(b.head->transform().Parent(), &carrier->transform());
-    ASSERT_EQ(b.ragdoll->m_Stake, carrier);
+    ASSERT_EQ(b.ragdoll->m_Stake, &carrier->gameObject());
     ASSERT_FALSE(a.npc->bDead);
     ASSERT_EQ(stuck->transform().Parent(), &a.head->transform());
     ASSERT_EQ(player->i_NpcAroundCount, 1);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "game/flow/catalogue.h"
-#include "game/flow/game_parameter.h"
 #include "game/flow/level_handler.h"
+#include "game/level/game_parameter.h"
 #include "game/profile/profile.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/core/template.h"

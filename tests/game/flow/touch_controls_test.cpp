@@ -1,5 +1,5 @@
 #include "flow_fixture.h"
-#include "game/player/touch_controls.h"
+#include "game/screens/touch_controls.h"
 
 namespace {
 

@@ -180,7 +180,7 @@ TEST_F(StakeSlotsTest, AThrownStakeSticksInABoneThenCarriesTheBodyToTheWall) {
     EXPECT_TRUE(m.npc->bDead);
     EXPECT_EQ(game->i_EarnCoin, start + 20);
     EXPECT_EQ(m.head->transform().Parent(), &second->transform()) << "the head rides the stake";
-    EXPECT_EQ(m.ragdoll->m_Stake, second);
+    EXPECT_EQ(m.ragdoll->m_Stake, &second->gameObject());
     EXPECT_EQ(second->i_RicochetCount, 0) << "a loaded stake sticks where it lands";
     EXPECT_GT(second->transform().Position().z, 2.5f) << "carried to the wall";
     EXPECT_LT(second->transform().Position().z, wall->transform().Position().z);

@@ -1,5 +1,5 @@
+#include "game/rewarded/reward_exchange.h"
 #include "game/screens/level_result.h"
-#include "game/screens/reward_exchange.h"
 #include "screens_fixture.h"
 
 #include "../../common/test_ad_front.h"

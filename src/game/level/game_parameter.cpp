@@ -1,4 +1,4 @@
-#include "game/flow/game_parameter.h"
+#include "game/level/game_parameter.h"
 
 #include "game/profile/profile.h"
 #include "platform/core/world.h"

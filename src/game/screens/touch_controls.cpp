@@ -1,7 +1,7 @@
-#include "game/player/touch_controls.h"
+#include "game/screens/touch_controls.h"
 
-#include "game/flow/game_parameter.h"
-#include "game/flow/level_handler.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/screens/game_bar_manager.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
@@ -19,8 +19,8 @@ void Show(mv::GameObject* o, bool shown) {
 } // namespace
 
 void StartLevelFromControl() {
-    if (LevelHandler* level = LevelHandler::instace) {
-        level->en_LevelHandlerState = LEVEL_START;
+    if (level::Running()) {
+        level::SetState(LEVEL_START);
     }
     if (GameParameter* g = GameParameter::instace) {
         g->ResetLevelStatistic();
@@ -51,10 +51,6 @@ void Pnl_Tap::OnPress(bool isPress) {
         g->b_FirstLevelStart = false;
         Show(ClosePanel_1, false);
         UpdateFirstStart();
-    } else if (world().TimeScale() > 0.0f) {
-        if (LevelHandler* level = LevelHandler::instace) {
-            level->ProcessTapEvent();
-        }
     }
     if (world().TimeScale() == 0.0f) {
         // a panel paused the game: this touch resumes it
@@ -87,9 +83,8 @@ void Pnl_TapToPlay::Rearm() {
     if (m_Pnl_Tap != nullptr) {
         m_Pnl_Tap->SetFirstStart();
     }
-    const LevelHandler* level = LevelHandler::instace;
-    if (world().TimeScale() == 0.0f && level != nullptr &&
-        level->en_LevelHandlerState == LEVEL_PLAY && m_Pnl_Tap != nullptr) {
+    if (world().TimeScale() == 0.0f && level::Running() && level::State() == LEVEL_PLAY &&
+        m_Pnl_Tap != nullptr) {
         m_Pnl_Tap->SetFreezeState();
     }
 }
@@ -109,20 +104,18 @@ void Pnl_StartPlay::OnStart() { Show(m_HelpFul, false); }
 void Pnl_StartPlay::OnFrame() {
     // Armed again for each level the flow loads, so the button can start
     // every level and never one that is already running or finished.
-    const LevelHandler* level = LevelHandler::instace;
-    if (level != nullptr && level->LoadCount() != armed_for_load_) {
-        armed_for_load_ = level->LoadCount();
+    if (level::Running() && level::LoadCount() != armed_for_load_) {
+        armed_for_load_ = level::LoadCount();
         b_FirstStart = true;
     }
 }
 
 void Pnl_StartPlay::OnPress(bool /*isPressed*/) {
     const GameParameter* g = GameParameter::instace;
-    const LevelHandler* level = LevelHandler::instace;
     if (g == nullptr || g->b_FreezeGameScreenInput || !b_FirstStart) {
         return;
     }
-    if (level == nullptr || level->en_LevelHandlerState != LEVEL_IDLE) {
+    if (!level::Running() || level::State() != LEVEL_IDLE) {
         return;
     }
     UpdateFirstStart();
@@ -183,9 +176,7 @@ void Pnl_JoyStick::OnCreate() {
 void Pnl_JoyStick::UpdateFirstStart() { StartLevelFromControl(); }
 
 void Pnl_JoyStick::OnPress(bool isPress) {
-    const LevelHandler* level = LevelHandler::instace;
-    if (b_FirstStart && m_HelpFul != nullptr && level != nullptr &&
-        level->en_LevelHandlerState == LEVEL_IDLE) {
+    if (b_FirstStart && m_HelpFul != nullptr && level::Running() && level::State() == LEVEL_IDLE) {
         Show(m_HelpFul, false);
         b_FirstStart = false;
         UpdateFirstStart();
@@ -219,10 +210,9 @@ void Pnl_JoyStick::OnPress(bool isPress) {
 }
 
 void Pnl_JoyStick::OnFrame() {
-    const LevelHandler* level = LevelHandler::instace;
-    if (level != nullptr && level->LoadCount() != armed_for_load_) {
+    if (level::Running() && level::LoadCount() != armed_for_load_) {
         // armed again with each loaded level, as the start button is
-        armed_for_load_ = level->LoadCount();
+        armed_for_load_ = level::LoadCount();
         b_FirstStart = true;
     }
     GameParameter* g = GameParameter::instace;

@@ -1,7 +1,7 @@
-#include "game/screens/reward_exchange.h"
+#include "game/rewarded/reward_exchange.h"
 
-#include "game/flow/game_parameter.h"
-#include "game/screens/game_bar_manager.h"
+#include "game/level/game_parameter.h"
+#include "game/level/session.h"
 
 RewardedAdFront* RewardedAdFront::instace = nullptr;
 ConnectivityCheck* ConnectivityCheck::instace = nullptr;
@@ -24,9 +24,7 @@ bool MayRequest() {
     // reports the failure itself when no ad can be fetched
     if (g->b_CheckWiFiEnable && ConnectivityCheck::instace != nullptr &&
         !ConnectivityCheck::instace->CheckWiFiState()) {
-        if (GameBarManager* panels = GameBarManager::instance) {
-            panels->SetNoWiFi();
-        }
+        level::ShowNoConnection();
         return false;
     }
     return AdsEnabled();

@@ -1,0 +1,3 @@
+// A higher folder calls down.
+#include "game/low/part.h"
+#include <string>

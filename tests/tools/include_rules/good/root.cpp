@@ -1,0 +1,3 @@
+// The composition root, directly under the tree, may include any folder.
+#include "game/high/user.h"
+#include "game/low/part.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,9 +25,11 @@ public: // table-driven set-up steps reach in
 
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("mv_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
-               std::to_string(::getpid()));
+        std::string name = "mv_" + std::string(test->test_suite_name()) + "_" + test->name() +
+                           "_" + std::to_string(::getpid());
+        // parameterised tests are named "Prefix/Suite" and "Test/0": one folder, not a tree
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "content");
         options = mv::RunOptions{};

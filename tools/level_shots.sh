@@ -49,6 +49,10 @@ for i in "${!levels[@]}"; do
   # a profile that has started once, then pointed at the level
   "$binary" --headless --frames 2 --data-dir "$data" >/dev/null 2>&1
   "$binary" prefs set --data-dir "$data" Ad_i_NextLevel int "$i" >/dev/null
+  # the first start's consent questions, answered (no to both)
+  for key in Marrowvale_2_AdsConsent Marrowvale_2_AnalyticsConsent; do
+    "$binary" prefs set --force --data-dir "$data" "$key" int 0 >/dev/null
+  done
   script="$work/$i.txt"
   shot_at=$(python3 -c "print(2.0 + $at)")
   {

@@ -98,6 +98,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<RagdollHider>("RagdollHider");
     registry.Register<Interaction>("Interaction");
     // what breaks and what is picked up; the small effects and trigger zones
+    registry.AddStaticReset(&PropsTally::ResetStatics);
     registry.Register<SelfDestroyable>("SelfDestroyable");
     registry.Register<DebrisHide>("DebrisHide");
     registry.Register<Loot>("Loot");
@@ -221,6 +222,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     // the trace: the level state first, then the game parameters' counters
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
     registry.AddTraceSource("ads", &AdsHandler::Trace);
+    registry.AddTraceSource("props", &PropsTally::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
     registry.AddTraceSource("Player_NavMesh", &Player_NavMesh::Trace);
     registry.AddTraceSource("Npc_NavMesh", &Npc_NavMesh::Trace);

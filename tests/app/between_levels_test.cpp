@@ -208,6 +208,10 @@ TEST_F(BetweenLevelsTest, AClaimPaysWhenTheCoinsLandAdvancesTheDaySavesAndDaySev
         EXPECT_EQ(Game().i_CurentCoin, 10 + c.coins) << "paid once, for one claim";
         EXPECT_EQ(StoredInt("Ad_iCoins"), 10 + c.coins);
         EXPECT_EQ(StoredInt("Ad_UpdateHut"), c.next);
+        // opened again in the same run, the panel reads its day afresh
+        GameBarManager::instance->SetDaylyBonus();
+        EXPECT_EQ(Tile(c.next + 1).i_State, 1) << "reopened: the next day";
+        Click("GameBar/DailyBonus/Close");
         Quit();
         LaunchOn(kToday + 1);
         ASSERT_TRUE(Shown("GameBar/DailyBonus"));

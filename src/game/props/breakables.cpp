@@ -20,6 +20,23 @@ constexpr float kLootVolume = 0.2f;        // loot sounds are quiet
 constexpr float kFallAcceleration = 16.0f; // units per second squared
 } // namespace
 
+// ---- the tally
+
+int32_t PropsTally::broken = 0;
+int32_t PropsTally::exploded = 0;
+int32_t PropsTally::loot_taken = 0;
+int32_t PropsTally::zones_fired = 0;
+
+void PropsTally::ResetStatics() { broken = exploded = loot_taken = zones_fired = 0; }
+
+bool PropsTally::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
+    block.Set("broken", broken);
+    block.Set("exploded", exploded);
+    block.Set("loot_taken", loot_taken);
+    block.Set("zones_fired", zones_fired);
+    return true;
+}
+
 // ---- debris sets
 
 void SelfDestroyable::Describe(mv::ClassBuilder<SelfDestroyable>& c) {
@@ -125,6 +142,7 @@ void Loot::OnTriggerEnter(mv::Collider& other) {
     }
     if (b_TriggerOn) {
         b_TriggerOn = false;
+        ++PropsTally::loot_taken;
         if (en_LootType == LOOT_BAT) {
             level::EarnLives(1);
         } else {

@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
+#include "platform/core/trace.h"
 
 #include <cstdint>
 #include <vector>
@@ -102,4 +103,16 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
+};
+
+// What the level's props went through, for the trace's "props" block:
+// breakables broken (explosive ones among them), loot picked up, and trigger
+// zones the player walked into. Counted since the world started.
+struct PropsTally {
+    static int32_t broken;
+    static int32_t exploded;
+    static int32_t loot_taken;
+    static int32_t zones_fired;
+    static void ResetStatics();
+    static bool Trace(mv::World& world, mv::TraceBlock& block);
 };

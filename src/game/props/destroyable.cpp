@@ -1,5 +1,7 @@
 #include "game/props/destroyable.h"
 
+#include "game/props/breakables.h"
+
 #include "game/enemies/npc_parts.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -31,6 +33,8 @@ void Destroyable::SetDestroy() {
         return;
     }
     destroyed_ = true;
+    ++PropsTally::broken;
+    PropsTally::exploded += b_PhysicExplosion ? 1 : 0;
     const mv::Vec3 at = transform().Position();
     if (m_ExplosionFx != nullptr) {
         world().Instantiate(*m_ExplosionFx, at + mv::Vec3{0.0f, kFxRaise, 0.0f},

@@ -6,7 +6,10 @@
 void LightFlickerEffect::Describe(mv::ClassBuilder<LightFlickerEffect>& c) {
     c.Field("light", &LightFlickerEffect::light)
         .Field("minIntensity", &LightFlickerEffect::minIntensity)
-        .Field("smoothing", &LightFlickerEffect::smoothing);
+        .Field("smoothing", &LightFlickerEffect::smoothing)
+        .Range(1.0, 1000.0)
+        .Field("f_FlickerEvery", &LightFlickerEffect::f_FlickerEvery)
+        .Range(0.0, 3600.0);
 }
 
 void LightFlickerEffect::OnCreate() {
@@ -31,7 +34,19 @@ void LightFlickerEffect::Reset() {
 }
 
 void LightFlickerEffect::OnFrame() {
-    if (light == nullptr || !b_LightFlicker) {
+    if (light == nullptr) {
+        return;
+    }
+    if (f_FlickerEvery > 0.0f && !b_LightFlicker) {
+        const float now = world().GameTime();
+        if (next_own_flicker_ < 0.0f) {
+            next_own_flicker_ = now + f_FlickerEvery * mv::Rand().Range(0.5f, 1.5f);
+        } else if (now >= next_own_flicker_) {
+            next_own_flicker_ = -1.0f;
+            Reset();
+        }
+    }
+    if (!b_LightFlicker) {
         return;
     }
     while (!smoothQueue.empty() && static_cast<int32_t>(smoothQueue.size()) >= smoothing) {

@@ -20,6 +20,9 @@ public:
     bool b_LightFlicker = false;
     int32_t i_LightStep = 3;
     float f_LightFlickerTime = 0.0f; // game time the flicker ends
+    // Candles and lamps flicker by themselves about this often (seconds,
+    // 0.5 to 1.5 times it at random); 0: only when a sting asks.
+    float f_FlickerEvery = 0.0f;
 
     // Starts a flicker of a random 0.45 to 1.1 s (a sting calls it).
     void Reset();
@@ -29,4 +32,7 @@ public:
 protected:
     void OnCreate() override;
     void OnFrame() override;
+
+private:
+    float next_own_flicker_ = -1.0f;
 };

@@ -1,5 +1,7 @@
 #include "game/props/trigger_zones.h"
 
+#include "game/props/breakables.h"
+
 #include "platform/anim/anim.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
@@ -29,11 +31,11 @@ template <class T> mv::ClassBuilder<T>& ZoneFields(mv::ClassBuilder<T>& c) {
 } // namespace
 
 bool TriggerZone::IsPlayer(const mv::Collider& other) {
-    if (other.gameObject().CompareTag("Player")) {
-        return true;
-    }
     const mv::RigidBody* body = other.AttachedRigidBody();
-    return body != nullptr && body->gameObject().CompareTag("Player");
+    const bool player = other.gameObject().CompareTag("Player") ||
+                        (body != nullptr && body->gameObject().CompareTag("Player"));
+    PropsTally::zones_fired += player ? 1 : 0;
+    return player;
 }
 
 void TriggerZone::PlayOnce(const std::string& clip) {

@@ -216,3 +216,20 @@ TEST_F(EffectsTest, TheScreenPulseZoneGivesTheVolumeBackItsSettingsWhenItGoes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EffectsTest, APlayerWalkingThroughAZoneSetsItOff) {
+    auto* zone =
+        Zone<TriggerAudio>("Walkthrough", {0.0f, 1.0f, 0.0f}, [](auto& z) { z.timer = 5.0f; });
+    mv::GameObject* walker = Toucher("Player", {0.0f, 1.0f, -6.0f});
+    const int fired = PropsTally::zones_fired;
+    for (int i = 0; i < 120; ++i) {
+        walker->transform().SetPosition({0.0f, 1.0f, -6.0f + 0.1f * static_cast<float>(i)});
+        Frame();
+    }
+    EXPECT_EQ(PropsTally::zones_fired - fired, 1);
+    (void)zone;
+}
+
+} // namespace

@@ -192,5 +192,16 @@ TEST_F(BetweenLevelsRunTest, ADamagedProfileIsClampedWithOneLineEachAndThePanels
     EXPECT_EQ(dump["Ad_i_CurentSubLevel"], "int\t0");
 }
 
+TEST_F(BetweenLevelsRunTest, TheBotTakesANewDaysBonusBeforeItPlays) {
+    Store({{"Marrowvale_2_Ver", 1}, {"Ad_i_NextLevel", 1}, {"Ad_CurLevel", 1}, {"QR_0", 1},
+           {"Ad_Reserv_06", 5}, {"Ad_iShowHelp", 1}});
+    options.autoplay = true;
+    options.seconds = 30.0;
+    ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();
+    EXPECT_EQ(Lines("daily bonus: day 1 paid 50 coins"), 1);
+    EXPECT_NE(out.str().find("levels in a row"), std::string::npos) << out.str();
+    EXPECT_EQ(Dump()["Ad_UpdateHut"], "int\t1");
+}
+
 } // namespace
 } // namespace mv

@@ -25,8 +25,8 @@ public: // table-driven set-up steps reach in
 
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "mv_" + std::string(test->test_suite_name()) + "_" + test->name() +
-                           "_" + std::to_string(::getpid());
+        std::string name = "mv_" + std::string(test->test_suite_name()) + "_" + test->name() + "_" +
+                           std::to_string(::getpid());
         // parameterised tests are named "Prefix/Suite" and "Test/0": one folder, not a tree
         std::replace(name.begin(), name.end(), '/', '_');
         dir = std::filesystem::temp_directory_path() / name;

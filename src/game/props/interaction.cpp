@@ -66,7 +66,12 @@ void Interaction::SetActivate(bool b_BonusEvent) {
     if (b_BonusEvent) {
         sfx::Play(STAKE_JACK_POT_01);
     }
-    level::EarnCoins(coins);
+    // a board pays its jackpot once a level: the stakes after the first
+    // still stick and flash it, for nothing
+    if (!paid_) {
+        paid_ = true;
+        level::EarnCoins(coins);
+    }
 }
 
 void Interaction::InteractionHit(bool bNoFade) {

@@ -41,6 +41,7 @@ protected:
     void OnFrame() override;
 
 private:
+    bool paid_ = false; // the template is made anew with each level
     void InteractionHit(bool bNoFade);
     void Apply(mv::Color main, mv::Color emission);
     mv::MeshRenderer* Renderer() const;

@@ -57,6 +57,18 @@ TEST_F(PropsTest, JackpotsPayByKindAndABonusHitKeepsTheBoardLit) {
     }
 }
 
+TEST_F(PropsTest, ABoardPaysItsJackpotOnceALevel) {
+    auto* board =
+        Spawn<Interaction>("Board", [](Interaction& i) { i.en_InteractionType = JACK_POT_100; });
+    Frame();
+    const int before = game->i_EarnCoin;
+    board->SetActivate(false);
+    board->SetActivate(true);
+    board->SetActivate(false);
+    EXPECT_EQ(game->i_EarnCoin - before, 100);
+    EXPECT_TRUE(board->b_LiteOn) << "a later stake still lights it";
+}
+
 TEST_F(PropsTest, AnEventObjectSetsOffItsEventOnce) {
     auto event = Thing("Event");
     auto* trigger = Spawn<Interaction>("Shrine", [&event](Interaction& i) {

@@ -256,6 +256,20 @@ void Autoplay::Step(World& world) {
         Finish(Status::Error("autoplay: the level scene has no level catalogue"));
         return;
     }
+    // Outside play the game must move on by itself or by the bot's taps; a
+    // state that outlasts the patience of a person ends the run rather than
+    // running (and tracing) for ever.
+    if (const int now = level->en_LevelHandlerState; now != watched_state_) {
+        watched_state_ = now;
+        state_since_ = world.RealTimeExact();
+    } else if (now != LEVEL_PLAY &&
+               world.RealTimeExact() - state_since_ > static_cast<double>(tuning_.stuck_seconds)) {
+        Finish(Status::Error("autoplay: stuck in " +
+                             std::string(LevelStateName(static_cast<enumLevelHandlerState>(now))) +
+                             " for " + std::to_string(static_cast<int>(tuning_.stuck_seconds)) +
+                             " s: nothing the bot taps moves the game on"));
+        return;
+    }
     // The first start's consent questions: a person answers them first (the
     // bot keeps both answers at no).
     if (world.Find("Consent/Card/Continue") != nullptr) {

@@ -21,6 +21,9 @@ struct AutoplayTuning {
     float level_timeout = 240.0f; // game seconds a level may take before the bot gives up
     float panel_wait = 0.6f;      // real seconds between taps on a start or next button
     float payout_wait = 2.0f;     // real seconds the win panel is watched before moving on
+    // real seconds the game may stay in one state outside play (a start panel
+    // nothing answers on, a next button that never comes) before the bot gives up
+    float stuck_seconds = 120.0f;
 };
 
 class Autoplay {
@@ -68,6 +71,8 @@ private:
     float next_press_ = 0.0f; // game time
     double next_click_ = 0.0; // real time
     int last_state_ = -1;
+    int watched_state_ = -1;   // the level state, for the stuck check
+    double state_since_ = 0.0; // real time it was entered
     float level_started_ = 0.0f;
     std::string level_name_;
     Vec2 aim_{};

@@ -219,6 +219,32 @@ TEST_F(AutoplayTest, FromTheFirstTemplateTheBotWinsTheWholeCatalogue) {
     ASSERT_GE(story.won.size(), 4u);
 }
 
+// A start surface the bot cannot find (content gone wrong) stops the run with
+// one error line, rather than idling and tracing until the disk is full.
+TEST_F(AutoplayTest, TheBotGivesUpWhenTheGameDoesNotMoveOn) {
+    namespace fs = std::filesystem;
+    fs::copy(DefaultContentDir(), dir / "content", fs::copy_options::recursive);
+    options.content_dir = (dir / "content").string();
+    std::ostringstream read;
+    read << std::ifstream(dir / "content/scenes/level.json").rdbuf();
+    std::string scene = read.str();
+    // the tap surface hears no finger
+    const size_t tap = scene.find(R"("name": "Tap",)");
+    ASSERT_NE(tap, std::string::npos);
+    const std::string events = R"("events": true)";
+    const size_t at = scene.find(events, tap);
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, events.size(), R"("events": false)");
+    std::ofstream(dir / "content/scenes/level.json") << scene;
+    options.autoplay = true;
+    options.fps = 10;
+    options.seconds = 300.0; // a bot that waits for ever ends here, and exits 0
+    options.trace.clear();
+    ASSERT_EQ(RunGame(options, out, err), 3) << out.str();
+    EXPECT_NE(err.str().find("autoplay: stuck in LEVEL_IDLE for 120 s"), std::string::npos)
+        << err.str();
+}
+
 TEST_F(AutoplayTest, APlayerWhoNeverThrowsLosesTheFirstLevel) {
     Write("script.txt", "1.5 click GameBar/TapToPlay/Tap\n");
     options.script = (dir / "script.txt").string();

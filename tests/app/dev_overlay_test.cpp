@@ -58,6 +58,8 @@ TEST(DevOverlayTest, DrawsItsWindowsOverTheGameAndGoesCleanly) {
     Image after;
     ASSERT_TRUE(renderer->Capture(host.GetWorld(), 1280, 720, 1, &after).ok());
     EXPECT_EQ(after.rgba, plain.rgba) << "gone with the tools: nothing of them is drawn";
+    // an ES context is refused in one line rather than drawing nothing
+    EXPECT_EQ(MakeDevTools(host, *renderer, panels, true), nullptr);
 }
 
 } // namespace

@@ -238,12 +238,19 @@ std::unique_ptr<IDevTools> MakeDevTools(GameHost& host, const Renderer& renderer
         std::fprintf(stderr, "marrowvale: --dev: no GL window to draw the developer tools in\n");
         return nullptr;
     }
+    if (gles) {
+        // Debian's Dear ImGui back end loads desktop GL for itself, so on an ES
+        // context it would draw nothing at all
+        std::fprintf(stderr, "marrowvale: --dev: the developer tools need a desktop GL context "
+                             "(--gl desktop); running without them\n");
+        return nullptr;
+    }
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr; // nothing written beside the game
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) ||
-        !ImGui_ImplOpenGL3_Init(gles ? "#version 300 es" : "#version 330 core")) {
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         std::fprintf(stderr, "marrowvale: --dev: Dear ImGui does not start on this context\n");
         ImGui::DestroyContext();
         return nullptr;

@@ -8,6 +8,8 @@
 //   Control     a free-flying camera (W A S D, Q E down and up, arrow keys
 //               turn, Shift fast) and a monster walked by I J K L
 // Every action goes through game/devtools (dev::...), which the tests drive.
+// Desktop GL only: Debian's prebuilt OpenGL 3 back end loads desktop GL for
+// itself, so on an ES context (--gl es) the tools refuse in one line.
 #pragma once
 
 #include "app/dev_hook.h"

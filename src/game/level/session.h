@@ -74,10 +74,12 @@ void ShowNoConnection();
 // The stake object hit a live monster and stays stuck in it.
 void PinStake(mv::GameObject* stake);
 
-// Adds deposit (>= 0, saturating) to the wallet, copies the wallet and the
-// keys into the working record and saves the record and the profile. The
-// one way the wallet is banked: the win, next level, skip, the boost and
-// quitting all call it. False when no game record exists (nothing changes).
+// Adds deposit (saturating; negative for a purchase the caller checked) to
+// the wallet, copies the wallet and the keys into the working record and
+// saves the record and the profile. The one way the wallet is banked: the
+// win, next level, skip, the boost, quitting and the side panels' wallet
+// (wallet::Pay, wallet::Spend) all call it. False when no game record
+// exists (nothing changes).
 bool BankAndSaveWallet(int64_t deposit = 0);
 
 // ---- what the subsystems may ask

@@ -1,7 +1,10 @@
 #include "game/screens/wallet.h"
 
 #include "game/level/game_parameter.h"
+#include "game/level/session.h"
 #include "game/profile/profile.h"
+
+#include <algorithm>
 
 #include <ctime>
 #include <limits>
@@ -9,11 +12,15 @@
 namespace wallet {
 
 namespace {
-void Store(int32_t balance) {
-    if (GameParameter* g = GameParameter::instace) {
-        g->i_CurentCoin = balance;
+// Through the level session's bank, the one place the wallet is saved; with
+// no running record (a panel before the first scene's), the profile alone.
+void Deposit(int64_t coins) {
+    if (level::BankAndSaveWallet(coins)) {
+        return;
     }
-    ProFile::str_PlayerData.iCoins = balance;
+    const int64_t sum = int64_t{ProFile::str_PlayerData.iCoins} + coins;
+    ProFile::str_PlayerData.iCoins = static_cast<int32_t>(std::clamp<int64_t>(
+        sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
 }
@@ -28,16 +35,14 @@ void Pay(int32_t coins) {
     if (coins <= 0) {
         return;
     }
-    const int64_t sum = int64_t{Balance()} + coins;
-    Store(sum > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                    : static_cast<int32_t>(sum));
+    Deposit(coins);
 }
 
 bool Spend(int32_t coins) {
     if (coins < 0 || Balance() < coins) {
         return false;
     }
-    Store(Balance() - coins);
+    Deposit(-int64_t{coins});
     return true;
 }
 

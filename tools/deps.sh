@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev libsdl2-dev
   libbullet-dev librecast-dev
-  libcurl4-openssl-dev python3
+  libcurl4-openssl-dev python3 openssl
   libopenal-dev libvorbis-dev libasound2-dev
   libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri libimgui-dev
   libegl-mesa0

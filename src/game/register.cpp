@@ -10,6 +10,7 @@
 #include "game/audio/level_music.h"
 #include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
+#include "game/enemies/children.h"
 #include "game/enemies/npc_navmesh.h"
 #include "game/enemies/npc_parts.h"
 #include "game/enemies/ragdoll.h"
@@ -99,6 +100,8 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<Interaction>("Interaction");
     // what breaks and what is picked up; the small effects and trigger zones
     registry.AddStaticReset(&PropsTally::ResetStatics);
+    registry.Register<ChildrenTrap>("ChildrenTrap");
+    registry.Register<Npc_Children>("Npc_Children");
     registry.Register<SelfDestroyable>("SelfDestroyable");
     registry.Register<DebrisHide>("DebrisHide");
     registry.Register<Loot>("Loot");

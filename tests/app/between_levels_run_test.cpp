@@ -193,8 +193,12 @@ TEST_F(BetweenLevelsRunTest, ADamagedProfileIsClampedWithOneLineEachAndThePanels
 }
 
 TEST_F(BetweenLevelsRunTest, TheBotTakesANewDaysBonusBeforeItPlays) {
-    Store({{"Marrowvale_2_Ver", 1}, {"Ad_i_NextLevel", 1}, {"Ad_CurLevel", 1}, {"QR_0", 1},
-           {"Ad_Reserv_06", 5}, {"Ad_iShowHelp", 1}});
+    Store({{"Marrowvale_2_Ver", 1},
+           {"Ad_i_NextLevel", 1},
+           {"Ad_CurLevel", 1},
+           {"QR_0", 1},
+           {"Ad_Reserv_06", 5},
+           {"Ad_iShowHelp", 1}});
     options.autoplay = true;
     options.seconds = 30.0;
     ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();

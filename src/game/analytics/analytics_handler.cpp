@@ -31,7 +31,7 @@ int32_t WholeSeconds(float seconds) {
     if (!std::isfinite(seconds)) {
         return 0;
     }
-    const float limit = static_cast<float>(std::numeric_limits<int32_t>::max());
+    const auto limit = static_cast<float>(std::numeric_limits<int32_t>::max());
     return static_cast<int32_t>(std::trunc(std::fmax(-limit, std::fmin(limit, seconds))));
 }
 
@@ -208,7 +208,7 @@ void AnalyticsHandler::Primary(std::string_view name, Params params) {
 }
 
 void AnalyticsHandler::Hit(std::string_view category, std::string_view action,
-                           const std::string& label) {
+                           const std::string& label) const {
     if (m_HitTracker == nullptr) {
         return;
     }

@@ -119,7 +119,7 @@ protected:
 private:
     void StartServices();
     void Primary(std::string_view name, mv::analytics::Params params);
-    void Hit(std::string_view category, std::string_view action, const std::string& label);
+    void Hit(std::string_view category, std::string_view action, const std::string& label) const;
     void AdReport(const char* name, enum_AdsType type, int32_t location, enum_AdsResults result);
     bool services_started_ = false;
     bool check_seen_ = false;

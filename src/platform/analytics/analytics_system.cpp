@@ -7,7 +7,7 @@
 #include "platform/net/net.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <sstream>
 
 namespace mv::analytics {
 namespace {
@@ -67,9 +67,9 @@ std::string ParamsJson(const Params& params) {
 }
 
 std::string SecondsText(double s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", s);
-    return buf;
+    std::ostringstream out;
+    out << s; // 0.05, 1, 300
+    return out.str();
 }
 
 } // namespace

@@ -1,9 +1,16 @@
 #include "platform/net/net.h"
+#include "support/collector.h"
 #include "support/loopback_server.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace mv::net {
 namespace {
@@ -129,6 +136,73 @@ TEST(WebProbe, AnHttpsPeerThatIsNotTlsIsNo) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(probe.Result(), std::optional<bool>(false));
+}
+
+} // namespace
+} // namespace mv::net
+
+namespace mv::net {
+namespace {
+
+// A TLS server on loopback with a certificate of its own making: the
+// handshake works, but no authority vouches for the peer, so the probe says
+// no (and a request gets no answer) rather than trusting it.
+TEST(WebProbe, APeerWhoseCertificateDoesNotVerifyIsNo) {
+    test::TempDir dir;
+    const std::string d = dir.Path().string();
+    const std::string make_cert = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "
+                                  "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                                  d + "/key.pem -out " + d + "/cert.pem >/dev/null 2>&1";
+    if (std::system(make_cert.c_str()) != 0) {
+        GTEST_SKIP() << "openssl could not make a certificate";
+    }
+    const std::string server =
+        "import http.server, os, ssl\n"
+        "srv = http.server.HTTPServer(('127.0.0.1', 0), http.server.SimpleHTTPRequestHandler)\n"
+        "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+        "ctx.load_cert_chain('" +
+        d + "/cert.pem', '" + d +
+        "/key.pem')\n"
+        "srv.socket = ctx.wrap_socket(srv.socket, server_side=True)\n"
+        "open('" +
+        d +
+        "/port.tmp', 'w').write(str(srv.server_address[1]))\n"
+        "os.replace('" +
+        d + "/port.tmp', '" + d +
+        "/port')\n"
+        "srv.serve_forever()\n";
+    std::ofstream(d + "/server.py") << server;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string script = d + "/server.py";
+        execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!std::filesystem::exists(d + "/port") &&
+           std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    int port = 0;
+    std::ifstream(d + "/port") >> port;
+    ASSERT_GT(port, 0) << "the TLS server did not start";
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+
+    WebProbe probe;
+    ASSERT_TRUE(probe.Start(url, 5.0));
+    while (probe.Running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(probe.Result(), std::optional<bool>(false));
+    HttpRequest get;
+    get.method = "GET";
+    get.url = url;
+    get.timeout_seconds = 5.0;
+    const HttpResponse r = HttpSend(get);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
 }
 
 } // namespace

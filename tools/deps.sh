@@ -11,6 +11,7 @@ packages=(
   libopenal-dev libvorbis-dev libasound2-dev
   libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri libimgui-dev
   libegl-mesa0
+  clang-14 libfuzzer-14-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/prefs_command.h"
 
+#include "platform/prefs/data_lock.h"
 #include "platform/prefs/prefs.h"
 
 #include <charconv>
@@ -224,6 +225,15 @@ int Set(const Parsed& parsed, std::ostream& err, const std::vector<PrefKeySpec>*
         }
     }
 
+    // A running game holds the profile in memory and would write over the
+    // change at its next save: refuse while one holds the data directory.
+    std::string dir_error;
+    const std::string dir = PrefsDirectory(parsed.data_dir, &dir_error);
+    std::unique_ptr<DataDirLock> lock;
+    if (Status s = dir.empty() ? Status::Ok() : DataDirLock::Acquire(dir, &lock); !s) {
+        err << "marrowvale prefs set: " << s.message() << '\n';
+        return kStoreFailed;
+    }
     const auto prefs = OpenStore(parsed.data_dir, "set", err);
     if (!prefs) {
         return kStoreFailed;

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                "an object"},
         Mutant{"massPastADouble", "templates/characters/stake.json", "0.1", "1e400",
                "templates/characters/stake.json: /components/1/fields/mass: not valid JSON"},
+        Mutant{"walkSpeedPastItsRange", "templates/characters/boss.json", R"("f_WalkSpeed": 1.0)",
+               R"("f_WalkSpeed": 3e5)", "f_WalkSpeed: number 300000 is out of range (0 to 100)"},
         Mutant{"brokenScene", "scenes/level.json", "{", "{{",
                "scenes/level.json: /: not valid JSON"},
         Mutant{"objectForAString", "strings/de.json", R"("Tippen zum Spielen")", "{}",

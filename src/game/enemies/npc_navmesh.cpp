@@ -43,14 +43,18 @@ void Npc_NavMesh::Describe(mv::ClassBuilder<Npc_NavMesh>& c) {
         .Field("m_NavAgent", &Npc_NavMesh::m_NavAgent)
         .Field("m_RagdollHandler", &Npc_NavMesh::m_RagdollHandler)
         .Field("f_WalkSpeed", &Npc_NavMesh::f_WalkSpeed)
+        .Range(0, 100)
         .Field("f_TargetDistBreak", &Npc_NavMesh::f_TargetDistBreak)
         .Field("f_RotToTargetSpeed", &Npc_NavMesh::f_RotToTargetSpeed)
+        .Range(0, 36000)
         .Enum("en_StakeHitSound", &Npc_NavMesh::en_StakeHitSound, {MV_SOUND_TYPE_NAMES})
         .Field("m_NpcSoundHandler", &Npc_NavMesh::m_NpcSoundHandler)
         .Field("b_PlayStepSound", &Npc_NavMesh::b_PlayStepSound)
         .Field("f_WalkFootStepsTime", &Npc_NavMesh::f_WalkFootStepsTime)
+        .Range(0, 60)
         .Field("b_PlayAngrySound", &Npc_NavMesh::b_PlayAngrySound)
-        .Field("f_AngrySoundRadius", &Npc_NavMesh::f_AngrySoundRadius);
+        .Field("f_AngrySoundRadius", &Npc_NavMesh::f_AngrySoundRadius)
+        .Range(0, 1000);
 }
 
 float Npc_NavMesh::GetDistanceFromTo(mv::Vec3 v_PositionFrom, mv::Vec3 v_PositionTo) {

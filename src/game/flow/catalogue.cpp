@@ -49,6 +49,7 @@ int PlayGroundHandler::ValidIndex(int iPlayGroundId) const {
 
 void PlayGround::Describe(mv::ClassBuilder<PlayGround>& c) {
     c.Field("f_FlashlightRange", &PlayGround::f_FlashlightRange)
+        .Range(0, 1000)
         .Field("f_FlashlightIntensity", &PlayGround::f_FlashlightIntensity)
         .Field("n_Surface", &PlayGround::n_Surface)
         .Field("m_Player_NavMesh", &PlayGround::m_Player_NavMesh)

@@ -62,6 +62,7 @@ void LevelHandler::Describe(mv::ClassBuilder<LevelHandler>& c) {
         .Field("m_PlayGround", &LevelHandler::m_PlayGround)
         .Field("b_UsedCurentPlayGround", &LevelHandler::b_UsedCurentPlayGround)
         .Field("f_FinishDelayTime", &LevelHandler::f_FinishDelayTime)
+        .Range(0, 600)
         .Field("m_VictorySfxPref", &LevelHandler::m_VictorySfxPref);
 }
 

@@ -13,6 +13,7 @@ constexpr int kLevelScene = 1;
 
 void GamePreloader::Describe(mv::ClassBuilder<GamePreloader>& c) {
     c.Field("f_GamePreloadTime", &GamePreloader::f_GamePreloadTime)
+        .Range(0, 600)
         .Field("m_Slider", &GamePreloader::m_Slider);
 }
 

@@ -50,6 +50,7 @@ const char* PlayerStateName(enum_PlayerNavMeshState state) {
 
 void Player_NavMesh::Describe(mv::ClassBuilder<Player_NavMesh>& c) {
     c.Field("f_DefaultNpcRadiusAround", &Player_NavMesh::f_DefaultNpcRadiusAround)
+        .Range(0, 1000)
         .Field("b_WaitStopForLookForTarget", &Player_NavMesh::b_WaitStopForLookForTarget)
         .Field("b_FocusOnWaypoint", &Player_NavMesh::b_FocusOnWaypoint)
         .Field("m_Camera", &Player_NavMesh::m_Camera)
@@ -58,12 +59,15 @@ void Player_NavMesh::Describe(mv::ClassBuilder<Player_NavMesh>& c) {
         .Field("m_LightFlickerEffect", &Player_NavMesh::m_LightFlickerEffect)
         .Field("m_NavAgent", &Player_NavMesh::m_NavAgent)
         .Field("f_GetNpcRadiusAround", &Player_NavMesh::f_GetNpcRadiusAround)
+        .Range(0, 1000)
         .Field("b_RotateToTarget", &Player_NavMesh::b_RotateToTarget)
         .Field("m_StakeThrower", &Player_NavMesh::m_StakeThrower)
         .Field("t_StakeThrower", &Player_NavMesh::t_StakeThrower)
         .Field("f_WalkSpeed", &Player_NavMesh::f_WalkSpeed)
+        .Range(0, 100)
         .Field("fWayPointDistBreak", &Player_NavMesh::fWayPointDistBreak)
         .Field("f_RotToTargetSpeed", &Player_NavMesh::f_RotToTargetSpeed)
+        .Range(0, 36000)
         .Field("m_Waypoint_Union", &Player_NavMesh::m_Waypoint_Union)
         .Field("m_VictorySfx", &Player_NavMesh::m_VictorySfx);
 }

@@ -9,6 +9,7 @@ void Waypoint_Node::Describe(mv::ClassBuilder<Waypoint_Node>& c) {
             {"WAIPOINT_JUMP", WAIPOINT_JUMP},
             {"WAIPOINT_END", WAIPOINT_END}})
         .Field("f_GetNpcRadiusAround", &Waypoint_Node::f_GetNpcRadiusAround)
+        .Range(0, 1000)
         .Field("b_FocusOnWaypoint", &Waypoint_Node::b_FocusOnWaypoint)
         .Field("en_HorrorSound", &Waypoint_Node::en_HorrorSound)
         .Field("m_WayPointType", &Waypoint_Node::m_WayPointType)

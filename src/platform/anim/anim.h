@@ -86,6 +86,13 @@ public:
     // The library of a world, or null.
     static AnimLibrary* Of(const World& world);
 
+    // Reads one machine's or clip's text as Load does after reading the file;
+    // a machine's clips are loaded from the content directory (and kept).
+    Status ParseMachine(const std::string& file, std::string_view text,
+                        std::unique_ptr<AnimMachine>* out);
+    static Status ParseClip(const std::string& file, std::string_view text,
+                            std::unique_ptr<AnimClip>* out);
+
 private:
     Status LoadMachine(const std::string& file, std::unique_ptr<AnimMachine>* out);
     Status LoadClip(const std::string& file, const AnimClip** out);

@@ -32,16 +32,19 @@ constexpr double kMaxFade = 60.0;         // seconds of cross-fade
 constexpr double kMaxExitTime = 100.0;    // clip lengths before an exit
 constexpr double kMaxDegrees = 36000.0;   // a key's Euler angle
 
-Status ReadJson(const std::string& dir, const std::string& file, Json* out) {
+Status ReadText(const std::string& dir, const std::string& file, std::string* text) {
     if (file.empty() || file.front() == '/' || file.find("..") != std::string::npos ||
         !file.ends_with(".json")) {
         return Status::Error(file + ": not a .json file path inside the content directory");
     }
-    std::string text;
-    if (Status s = ReadRegularFile(dir + "/" + file, kMaxInputFileBytes, &text); !s) {
+    if (Status s = ReadRegularFile(dir + "/" + file, kMaxInputFileBytes, text); !s) {
         return Status::Error(file + ": cannot be read: " + s.message() + " (looked for " + dir +
                              "/" + file + ")");
     }
+    return Status::Ok();
+}
+
+Status ParseObject(const std::string& file, std::string_view text, Json* out) {
     if (Status s = ParseJson(file, text, JsonLimits{}, out); !s) {
         return s;
     }
@@ -115,8 +118,23 @@ Status AnimLibrary::LoadClip(const std::string& file, const AnimClip** out) {
         *out = it->second.get();
         return Status::Ok();
     }
+    std::string text;
+    if (Status s = ReadText(dir_, file, &text); !s) {
+        return s;
+    }
+    std::unique_ptr<AnimClip> clip;
+    if (Status s = ParseClip(file, text, &clip); !s) {
+        return s;
+    }
+    *out = clip.get();
+    clips_[file] = std::move(clip);
+    return Status::Ok();
+}
+
+Status AnimLibrary::ParseClip(const std::string& file, std::string_view text,
+                              std::unique_ptr<AnimClip>* out) {
     Json doc;
-    if (Status s = ReadJson(dir_, file, &doc); !s) {
+    if (Status s = ParseObject(file, text, &doc); !s) {
         return s;
     }
     const JsonAt j(file, "", doc);
@@ -179,14 +197,22 @@ Status AnimLibrary::LoadClip(const std::string& file, const AnimClip** out) {
             clip->tracks.push_back(std::move(track));
         }
     }
-    *out = clip.get();
-    clips_[file] = std::move(clip);
+    *out = std::move(clip);
     return Status::Ok();
 }
 
 Status AnimLibrary::LoadMachine(const std::string& file, std::unique_ptr<AnimMachine>* out) {
+    std::string text;
+    if (Status s = ReadText(dir_, file, &text); !s) {
+        return s;
+    }
+    return ParseMachine(file, text, out);
+}
+
+Status AnimLibrary::ParseMachine(const std::string& file, std::string_view text,
+                                 std::unique_ptr<AnimMachine>* out) {
     Json doc;
-    if (Status s = ReadJson(dir_, file, &doc); !s) {
+    if (Status s = ParseObject(file, text, &doc); !s) {
         return s;
     }
     const JsonAt j(file, "", doc);

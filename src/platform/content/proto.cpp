@@ -332,7 +332,7 @@ private:
     // A number within the field's range, or any float without one.
     Status Float(const json& j, const std::string& where, float* out,
                  const FieldInfo* range = nullptr) const {
-        constexpr double kMax = std::numeric_limits<float>::max();
+        constexpr auto kMax = static_cast<double>(std::numeric_limits<float>::max());
         return JsonAt(file_, where, j)
             .Float(range != nullptr ? range->min : -kMax, range != nullptr ? range->max : kMax,
                    out);

@@ -268,7 +268,7 @@ Status JsonAt::Float(double lo, double hi, float* out) const {
         return Error("expected a number, got " + DescribeJson(value_));
     }
     const double d = value_.get<double>();
-    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    constexpr auto kFloatMax = static_cast<double>(std::numeric_limits<float>::max());
     if (!std::isfinite(d) || d < lo || d > hi || std::fabs(d) > kFloatMax) {
         if (lo <= -kFloatMax && hi >= kFloatMax) {
             return Error("number " + JsonNumberText(d) + " is out of range");

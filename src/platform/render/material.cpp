@@ -24,6 +24,16 @@ Status MaterialLibrary::Load(const std::string& file, const Material** out) {
         return Status::Error(file + ": cannot be read: " + s.message() + " (looked for " + dir_ +
                              "/" + file + ")");
     }
+    auto m = std::make_unique<Material>();
+    if (Status s = Parse(file, text, m.get()); !s) {
+        return s;
+    }
+    *out = m.get();
+    materials_[file] = std::move(m);
+    return Status::Ok();
+}
+
+Status MaterialLibrary::Parse(const std::string& file, std::string_view text, Material* out) {
     Json doc;
     if (Status s = ParseJson(file, text, JsonLimits{}, &doc); !s) {
         return s;
@@ -34,7 +44,7 @@ Status MaterialLibrary::Load(const std::string& file, const Material** out) {
         !s) {
         return s;
     }
-    auto m = std::make_unique<Material>();
+    Material* m = out;
     m->SetFile(file);
     for (const char* key : {"color", "emission"}) {
         if (!j.Has(key)) {
@@ -68,8 +78,6 @@ Status MaterialLibrary::Load(const std::string& file, const Material** out) {
         }
         m->texture_tiling = {v[0], v[1]};
     }
-    *out = m.get();
-    materials_[file] = std::move(m);
     return Status::Ok();
 }
 

@@ -35,6 +35,9 @@ public:
     // The material of a file, loaded and checked on first use; errors name
     // the file and the JSON path.
     Status Load(const std::string& file, const Material** out);
+    // Reads one material file's text (what Load does after reading the file);
+    // on failure *out may be partly filled and is not to be used.
+    static Status Parse(const std::string& file, std::string_view text, Material* out);
 
 private:
     std::string dir_;

@@ -1,6 +1,7 @@
 // `marrowvale prefs dump|set`, driven the way main() drives it.
 #include "app/prefs_command.h"
 
+#include "platform/prefs/data_lock.h"
 #include "prefs_test_support.h"
 
 #include <algorithm>
@@ -342,6 +343,27 @@ TEST_F(PrefsCommandTest, BadStoreIsReportedAndLeftAsItIs) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(ReadBytes(PrefsFilePath(dir_.Path())), "garbage");
     EXPECT_FALSE(std::filesystem::exists(PrefsFilePath(dir_.Path()) + ".bad-1"));
+}
+
+} // namespace
+} // namespace mv::prefs_test
+
+namespace mv::prefs_test {
+namespace {
+
+// The game keeps the profile in memory and would write over a change at its
+// next save, so set refuses while a game holds the data directory.
+TEST_F(PrefsCommandTest, SetWhileAGameRunsIsRefusedAndChangesNothing) {
+    std::unique_ptr<DataDirLock> game;
+    ASSERT_TRUE(DataDirLock::Acquire(dir_.Path(), &game));
+    const Result result = RunIn("set", {"--force", "coins", "int", "5"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("marrowvale prefs set: another marrowvale is already running on "),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(PrefsFilePath(dir_.Path())));
+    game.reset();
+    EXPECT_EQ(RunIn("set", {"--force", "coins", "int", "5"}).code, 0);
 }
 
 } // namespace

@@ -18,11 +18,18 @@ class Camera;
 class Transform;
 } // namespace mv
 
-enum class enum_FlyCameraState : int32_t { IDLE = 0, FLY = 1, FLY_FIX_X = 2, FLY_FIX_Z = 3, GLUE = 4, JUMP = 5 };
+enum class enum_FlyCameraState : int32_t {
+    IDLE = 0,
+    FLY = 1,
+    FLY_FIX_X = 2,
+    FLY_FIX_Z = 3,
+    GLUE = 4,
+    JUMP = 5
+};
 
 class CameraHandler : public mv::Component {
 public:
-    static CameraHandler* instace; // the last created handler
+    static CameraHandler* instace;          // the last created handler
     mv::Camera* m_MainCamera = nullptr;     // not used
     mv::Transform* m_TransformTo = nullptr; // followed in FLY_FIX_Z, blended to in GLUE
     enum_FlyCameraState en_FlyCameraState = enum_FlyCameraState::IDLE;

@@ -31,8 +31,8 @@ struct EaseCase {
     mv::Vec3 expect;
 };
 
-class CameraHandlerEaseTest : public CameraRigTest, public ::testing::WithParamInterface<EaseCase> {
-};
+class CameraHandlerEaseTest : public CameraRigTest,
+                              public ::testing::WithParamInterface<EaseCase> {};
 
 TEST_P(CameraHandlerEaseTest, EasesAFifthOfTheWay) {
     const EaseCase& c = GetParam();
@@ -54,11 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{"IdleStays", enum_FlyCameraState::IDLE, {5, 5, 5}, {9, 9, 9}, {5, 5, 5}},
         EaseCase{"FlyGoesToTheOrigin", enum_FlyCameraState::FLY, {5, 5, 5}, {}, {4, 4, 4}},
         // the stored point loses its x and never goes below the ground
-        EaseCase{"FixXKeepsToTheMiddleAboveGround", enum_FlyCameraState::FLY_FIX_X, {5, 5, 5},
-                 {9, -3, 10}, {4, 4, 6}},
+        EaseCase{"FixXKeepsToTheMiddleAboveGround",
+                 enum_FlyCameraState::FLY_FIX_X,
+                 {5, 5, 5},
+                 {9, -3, 10},
+                 {4, 4, 6}},
         // only x follows the target
-        EaseCase{"FixZFollowsTheTargetsX", enum_FlyCameraState::FLY_FIX_Z, {0, 5, 5}, {}, {2, 5, 5}},
-        EaseCase{"JumpGoesToTheStoredPoint", enum_FlyCameraState::JUMP, {0, 0, 0}, {5, 10, -5},
+        EaseCase{
+            "FixZFollowsTheTargetsX", enum_FlyCameraState::FLY_FIX_Z, {0, 5, 5}, {}, {2, 5, 5}},
+        EaseCase{"JumpGoesToTheStoredPoint",
+                 enum_FlyCameraState::JUMP,
+                 {0, 0, 0},
+                 {5, 10, -5},
                  {1, 2, -1}}),
     [](const auto& test) { return std::string(test.param.name); });
 

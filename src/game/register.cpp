@@ -11,6 +11,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/devtools/level_cheat.h"
 #include "game/enemies/children.h"
+#include "game/enemies/ghost_doll.h"
 #include "game/enemies/npc_navmesh.h"
 #include "game/enemies/npc_parts.h"
 #include "game/enemies/ragdoll.h"
@@ -100,6 +101,8 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddStaticReset(&PropsTally::ResetStatics);
     registry.Register<ChildrenTrap>("ChildrenTrap");
     registry.Register<Npc_Children>("Npc_Children");
+    registry.Register<ClownGhost>("ClownGhost");
+    registry.Register<CrazyDoll>("CrazyDoll");
     registry.Register<SelfDestroyable>("SelfDestroyable");
     registry.Register<DebrisHide>("DebrisHide");
     registry.Register<Loot>("Loot");

@@ -15,6 +15,7 @@
 #include "platform/nav/agent.h"
 #include "platform/nav/off_mesh_link.h"
 #include "platform/nav/surface.h"
+#include "platform/physics/rigid_body.h"
 #include "shipped_world.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,28 @@ TEST_F(ContentLevelsTest, ATapOnTheTrunkOfAMonsterInFrontHitsIt) {
         Step(30);
         EXPECT_FLOAT_EQ(npc.f_LifePoint, 100.0f) << "the stake missed";
     }
+}
+
+// A shipped crate broken by a stake costs the stake none of its speed.
+TEST_F(ContentLevelsTest, AStakeFliesOnThroughAShippedCrateItBreaks) {
+    Load(0);
+    GameObject* crate = game.world.Find("Crate_1");
+    ASSERT_NE(crate, nullptr);
+    Player_NavMesh& player = *ground->m_Player_NavMesh;
+    const Vec3 centre = crate->transform().Position();
+    player.TakeShot(centre);
+    const std::vector<Stake*> stakes = game.world.FindComponents<Stake>();
+    ASSERT_EQ(stakes.size(), 1u);
+    const RigidBody* body = stakes.front()->m_PhysicsBody != nullptr
+                                ? stakes.front()->m_PhysicsBody
+                                : stakes.front()->gameObject().GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    for (int i = 0; i < 120 && !crate->IsDestroyed(); ++i) {
+        Step();
+    }
+    ASSERT_TRUE(crate->IsDestroyed()) << "the stake never broke it";
+    Step();
+    EXPECT_GT(body->Velocity().Length(), 0.9f * stakes.front()->f_StartVelocity);
 }
 
 // The hidden monster of the alcove level, struck by stakes thrown from a

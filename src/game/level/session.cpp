@@ -32,7 +32,6 @@ template <class F, class... A> void Call(const F& hook, A&&... args) {
 } // namespace
 
 Hooks& Registered() { return g_hooks; }
-void ResetHooks() { g_hooks = Hooks{}; }
 
 void EarnCoins(int32_t coins) {
     if (GameParameter* g = Record()) {

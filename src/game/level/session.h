@@ -7,7 +7,9 @@
 // register. Every function is safe with nothing registered: a report with
 // no record or no listener does nothing, a query answers as if no level runs.
 //
-// Who registers what (each in its OnCreate, cleared when it goes):
+// Who answers which hook; RegisterGameClasses registers them all once. Each
+// hook reaches its class through the class's static instance, so none can
+// outlive what it reaches, and with no instance it does nothing:
 //   the flow (LevelHandler)   running, state, load_count, set_state, root,
 //                             next_level, restart_level, skip_level, win_result,
 //                             take_level_name
@@ -130,9 +132,7 @@ struct Hooks {
     std::function<void(mv::GameObject*)> pin_stake;
     std::function<void()> board_reported;
 };
-// The registered hooks; a registrant sets its own and clears them when it goes.
+// The registered hooks.
 Hooks& Registered();
-// Clears every hook (the world's static reset).
-void ResetHooks();
 
 } // namespace level

@@ -15,7 +15,7 @@ TEST_F(AudioFixture, APlayingSourceSoundsAndAStoppedOneIsSilent) {
     EXPECT_LT(Rms(Run(6)), 1e-4);
 }
 
-TEST_F(AudioFixture, AOneShotEndsAfterItsLengthAtItsPitchWithOrWithoutADevice) {
+TEST_F(AudioFixture, AOneShotEndsAfterItsLengthAtItsPitch) {
     mv::AudioSource* s = Source("blip");
     s->SetPitch(0.5f); // 0.1 s of clip lasts 0.2 s
     s->Play();
@@ -24,9 +24,13 @@ TEST_F(AudioFixture, AOneShotEndsAfterItsLengthAtItsPitchWithOrWithoutADevice) {
     Run(2);
     EXPECT_FALSE(s->IsPlaying());
     EXPECT_LT(Rms(Run(6)), 1e-4);
+}
 
-    // the same state on a silent system: the game does not depend on a card
+// The same state on a silent system: the game does not depend on a card.
+TEST(SilentAudioTest, AOneShotEndsOnTheSameFrameWithoutADevice) {
     mv::World quiet;
+    mv::ClipLibrary clips("");
+    clips.Add(Tone("blip", 0.1, 880.0));
     mv::RegisterAudioClasses(quiet.Registry());
     mv::AudioSystem silent(quiet, clips, nullptr);
     auto* q = quiet.CreateObject("Q")->AddComponent<mv::AudioSource>();
@@ -34,11 +38,11 @@ TEST_F(AudioFixture, AOneShotEndsAfterItsLengthAtItsPitchWithOrWithoutADevice) {
     q->SetPitch(0.5f);
     q->Play();
     for (int i = 0; i < 11; ++i) {
-        quiet.Frame(kFrame);
+        quiet.Frame(1.0f / 60.0f);
     }
     EXPECT_TRUE(q->IsPlaying());
-    quiet.Frame(kFrame);
-    quiet.Frame(kFrame);
+    quiet.Frame(1.0f / 60.0f);
+    quiet.Frame(1.0f / 60.0f);
     EXPECT_FALSE(q->IsPlaying());
     quiet.RemoveAllObjects();
 }

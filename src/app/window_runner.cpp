@@ -5,7 +5,7 @@
 #include "app/run_feed.h"
 #include "app/runner.h"
 #include "app/trace_writer.h"
-#include "game/screens/focus_pause.h"
+#include "game/flow/focus_pause.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_gl.h"

@@ -1,5 +1,5 @@
 #include "flow_fixture.h"
-#include "game/screens/focus_pause.h"
+#include "game/flow/focus_pause.h"
 #include "game/screens/touch_controls.h"
 
 namespace {

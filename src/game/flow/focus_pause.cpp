@@ -1,4 +1,4 @@
-#include "game/screens/focus_pause.h"
+#include "game/flow/focus_pause.h"
 
 #include "game/flow/level_handler.h"
 #include "game/level/game_parameter.h"

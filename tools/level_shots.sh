@@ -56,7 +56,6 @@ for i in "${!levels[@]}"; do
   script="$work/$i.txt"
   shot_at=$(python3 -c "print(2.0 + $at)")
   {
-    echo "1.2 click Consent/Card/Continue" # a new install asks first
     echo "2.0 click GameBar/TapToPlay/Tap"
     echo "$shot_at screenshot $out/$name.png"
   } >"$script"

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of the game drawn by the game itself (SDL's offscreen driver, no
-# screen needed): the start panel and each shipped level a few seconds into
-# play, as PNGs.
+# screen needed): each shipped level a few seconds into play, as PNGs.
 #   bash tools/level_shots.sh [OUT_DIR]     default docs/screenshots
 # Options: --binary PATH (default build/src/app/marrowvale), --size WxH
 # (default 960x540), --at SECONDS into play (default 3.5).
@@ -55,10 +54,9 @@ for i in "${!levels[@]}"; do
     "$binary" prefs set --force --data-dir "$data" "$key" int 0 >/dev/null
   done
   script="$work/$i.txt"
-  shot_at=$(python3 -c "print(1.5 + $at)")
+  shot_at=$(python3 -c "print(2.0 + $at)")
   {
-    [ "$i" -eq 0 ] && echo "1.2 screenshot $out/start.png"
-    echo "1.5 click GameBar/TapToPlay/Tap"
+    echo "2.0 click GameBar/TapToPlay/Tap"
     echo "$shot_at screenshot $out/$name.png"
   } >"$script"
   "$binary" --data-dir "$data" --size "$size" --script "$script" \

@@ -5,6 +5,7 @@
 #include "app/run_feed.h"
 #include "app/runner.h"
 #include "app/trace_writer.h"
+#include "game/flow/focus_pause.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/ui_gl.h"
@@ -112,9 +113,12 @@ std::optional<int> RunWindowLoop(const RunOptions& options, GameHost& host, RunF
         if (events.resized) {
             input.SetScreenSize(window->Width(), window->Height());
         }
-        if (events.focus_lost && world.Prefs() != nullptr) {
-            // the player may never come back: keep what they have
-            world.Prefs()->Save();
+        if (events.focus_lost) {
+            // the player may never come back: keep what they have, and hold the level
+            if (world.Prefs() != nullptr) {
+                world.Prefs()->Save();
+            }
+            PauseForFocusLoss(world);
         }
         std::vector<std::string> shots;
         if (events.screenshot) {

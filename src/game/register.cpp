@@ -20,6 +20,7 @@
 #include "game/flow/preloader.h"
 #include "game/level/game_parameter.h"
 #include "game/level/session.h"
+#include "game/player/camera_rig.h"
 #include "game/player/player_navmesh.h"
 #include "game/player/stake.h"
 #include "game/player/waypoint.h"
@@ -60,6 +61,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddStaticReset(&ProFile::ResetStatics);
 
     registry.Register<GameParameter>("GameParameter");
+    RegisterCameraRigClasses(registry);
     // analytics and connectivity, kept from the first scene on
     registry.Register<AnalyticsHandler>("AnalyticsHandler");
     registry.Register<AnalyticsHitTracker>("AnalyticsHitTracker");

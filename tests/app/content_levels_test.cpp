@@ -12,6 +12,7 @@
 #include "game/player/player_navmesh.h"
 #include "game/player/stake.h"
 #include "game/player/waypoint.h"
+#include "platform/core/handle.h"
 #include "platform/nav/agent.h"
 #include "platform/nav/off_mesh_link.h"
 #include "platform/nav/surface.h"
@@ -263,10 +264,14 @@ TEST_F(ContentLevelsTest, AStakeFliesOnThroughAShippedCrateItBreaks) {
                                 ? stakes.front()->m_PhysicsBody
                                 : stakes.front()->gameObject().GetComponent<RigidBody>();
     ASSERT_NE(body, nullptr);
-    for (int i = 0; i < 120 && !crate->IsDestroyed(); ++i) {
+    // the crate is removed at the end of the frame it breaks in: a handle
+    // reads it as gone then, where the pointer would dangle
+    const ObjectHandle crate_left = crate;
+    for (int i = 0; i < 120 && crate_left.Get() != nullptr && !crate_left->IsDestroyed(); ++i) {
         Step();
     }
-    ASSERT_TRUE(crate->IsDestroyed()) << "the stake never broke it";
+    ASSERT_TRUE(crate_left.Get() == nullptr || crate_left->IsDestroyed())
+        << "the stake never broke it";
     Step();
     EXPECT_GT(body->Velocity().Length(), 0.9f * stakes.front()->f_StartVelocity);
 }

@@ -13,9 +13,9 @@
 #include "platform/render/shapes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <epoxy/gl.h>
 #include <map>
 #include <set>
@@ -161,7 +161,12 @@ struct Renderer::Gl {
     Program depth;
     Program post;
     GpuShape shapes[kShapeCount];
-    GLuint instance_vbo = 0;
+    GLuint instance_vbo = 0; // the pass's instance matrices being drawn
+    // One instance buffer per pass of a frame (shadow, each camera): refilling
+    // a buffer that earlier draws of the frame still read would make the
+    // driver wait for them.
+    std::vector<GLuint> pass_buffers;
+    size_t pass = 0;
     GLuint empty_vao = 0;
     GLuint white = 0;
     GLuint shadow_fbo = 0;
@@ -185,7 +190,7 @@ struct Renderer::Gl {
             }
         }
         glDeleteTextures(1, &white);
-        glDeleteBuffers(1, &instance_vbo);
+        glDeleteBuffers(static_cast<GLsizei>(pass_buffers.size()), pass_buffers.data());
         glDeleteVertexArrays(1, &empty_vao);
         glDeleteFramebuffers(1, &shadow_fbo);
         glDeleteTextures(1, &shadow_map);
@@ -197,6 +202,7 @@ struct Renderer::Gl {
     }
 
     GLuint Texture(const std::string& name);
+    void UploadInstances();
     void BindInstances(size_t first);
     void DrawBatches(const std::vector<Batch>& batches, Program& program, bool materials);
     void DrawCamera(const World& world, const Camera& camera, int width, int height,
@@ -229,6 +235,18 @@ GLuint Renderer::Gl::Texture(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     textures[name] = t;
     return t;
+}
+
+void Renderer::Gl::UploadInstances() {
+    if (pass >= pass_buffers.size()) {
+        GLuint b = 0;
+        glGenBuffers(1, &b);
+        pass_buffers.push_back(b);
+    }
+    instance_vbo = pass_buffers[pass++];
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                 instances.data(), GL_STREAM_DRAW);
 }
 
 void Renderer::Gl::BindInstances(size_t first) {
@@ -266,6 +284,14 @@ void Renderer::Gl::DrawBatches(const std::vector<Batch>& batches, Program& progr
 }
 
 namespace {
+
+// CPU time of this thread: what building and submitting costs the main
+// thread, without the waits for the GPU's threads that a software GPU adds.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 bool Opaque(const Material* m) { return m == nullptr || m->color.a >= 0.999f; }
 
@@ -343,14 +369,14 @@ void Renderer::Gl::DrawCamera(const World& world, const Camera& camera, int widt
     instances.clear();
     std::vector<Batch> opaque;
     std::vector<Batch> blended;
+    const double gather_start = ThreadCpuMs();
     Gather(world, camera.cullingMask.mask, eye, ct.Forward(), &instances, &opaque, &blended,
            &stats.shapes);
+    stats.gather_ms += ThreadCpuMs() - gather_start;
     if (opaque.empty() && blended.empty()) {
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
-                 instances.data(), GL_STREAM_DRAW);
+    UploadInstances();
 
     const RenderSettings* settings = RenderSettings::Current(world);
     const Color ambient = settings != nullptr ? settings->ambientLight : world.AmbientLight();
@@ -413,8 +439,9 @@ void Renderer::Gl::DrawCamera(const World& world, const Camera& camera, int widt
 }
 
 void Renderer::Gl::DrawWorld(const World& world, GLuint destination, int width, int height) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMs();
     stats = DrawStats{};
+    pass = 0;
     // Lights: directional ones first, then the rest in hierarchy order.
     std::vector<const Light*> lights;
     for (const Light* l : world.FindComponents<Light>()) {
@@ -453,16 +480,16 @@ void Renderer::Gl::DrawWorld(const World& world, GLuint destination, int width, 
         std::vector<Batch> casters;
         std::vector<Batch> unused;
         int ignored = 0;
+        const double gather_start = ThreadCpuMs();
         Gather(world, 0xFFFFFFFFU, lt.Position(), lt.Forward(), &instances, &casters, &unused,
                &ignored);
+        stats.gather_ms += ThreadCpuMs() - gather_start;
         glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         if (!casters.empty()) {
-            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
-                         instances.data(), GL_STREAM_DRAW);
+            UploadInstances();
             glUseProgram(depth.id);
             glUniformMatrix4fv(depth.U("uViewProj"), 1, GL_FALSE, light_view_proj.m.data());
             glEnable(GL_DEPTH_TEST);
@@ -526,8 +553,7 @@ void Renderer::Gl::DrawWorld(const World& world, GLuint destination, int width, 
     ++stats.draw_calls;
     glBindVertexArray(0);
     glUseProgram(0);
-    stats.build_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats.build_ms = ThreadCpuMs() - start;
 
     // 4. the overlay hook, in the state it promises
     glDisable(GL_DEPTH_TEST);
@@ -554,6 +580,7 @@ std::unique_ptr<Renderer> Renderer::Create(bool gles, std::string content_dir, s
         return nullptr;
     }
     glGenBuffers(1, &g.instance_vbo);
+    g.pass_buffers.push_back(g.instance_vbo);
     for (int s = 0; s < kShapeCount; ++s) {
         const ShapeMesh mesh = BuildShape(static_cast<MeshShape>(s));
         GpuShape& gpu = g.shapes[s];
@@ -675,6 +702,8 @@ Status Renderer::Screenshot(const World& world, int width, int height, int scale
 }
 
 const DrawStats& Renderer::LastStats() const { return gl_->stats; }
+
+void Renderer::Finish() { glFinish(); }
 
 std::string ScreenshotDirectory() {
     if (const char* pictures = std::getenv("XDG_PICTURES_DIR");

@@ -36,7 +36,12 @@ struct DrawStats {
     int shapes = 0;     // mesh renderers drawn by the cameras
     int lights = 0;     // lights that lit the frame
     bool shadow = false;
-    double build_ms = 0.0; // CPU time to gather, sort and submit the draw work
+    // CPU time of the calling thread to gather, sort and submit the draw work
+    // (the overlay drawers not counted; waits for the GPU not counted)
+    // (on a software GPU such as llvmpipe this includes its vertex work,
+    // which runs in the calling thread)
+    double build_ms = 0.0;
+    double gather_ms = 0.0; // of which finding, sorting and batching the shapes
 };
 
 class Renderer {
@@ -59,6 +64,8 @@ public:
     Status Screenshot(const World& world, int width, int height, int scale,
                       const std::string& path);
     const DrawStats& LastStats() const;
+    // Waits until the GPU has finished everything submitted (benchmarks).
+    void Finish();
 
 private:
     Renderer();

@@ -40,10 +40,11 @@ GameObject* ShowToast(World& world, const std::string& key, float seconds) {
     w->anchor_max = {1.0f, 1.0f};
     w->pivot = {0.5f, 1.0f};
     w->size = {-80.0f, 120.0f}; // the panel's width less a margin, a strip high
-    o->transform().SetLocalPosition({0.0f, -40.0f, 0.0f});
+    // below the top row of the HUD (level, coins, keys) and its bar
+    o->transform().SetLocalPosition({0.0f, -280.0f, 0.0f});
     w->depth = kToastDepth;
     auto* back = o->AddComponent<Sprite>();
-    back->SetColor({0.08f, 0.05f, 0.05f, 0.85f});
+    back->SetColor({0.10f, 0.04f, 0.04f, 0.92f});
     GameObject* text = world.CreateObject("Text", o);
     auto* tw = text->AddComponent<Widget>();
     tw->anchor_min = {0.0f, 0.0f};

@@ -1,5 +1,6 @@
 // A short message over whatever panel is showing: a dark strip across the
-// top of the UI root's panel with one localised line, gone after its time.
+// panel below its top row (level, coins, keys) with one localised line, long
+// texts wrapped, gone after its time.
 // The main loop raises it (a save that failed); game code does not need it.
 #pragma once
 

@@ -1,4 +1,5 @@
 #include "flow_fixture.h"
+#include "game/flow/focus_pause.h"
 #include "game/screens/touch_controls.h"
 
 namespace {
@@ -137,6 +138,29 @@ TEST_F(TouchControlsTest, StartButtonIgnoresPressesWhileInputIsFrozen) {
     game->b_FreezeGameScreenInput = true;
     start_button->OnPress(true);
     EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_IDLE);
+}
+
+// Leaving the window mid-level pauses it as the game's own pause does; the
+// next touch resumes. Outside play nothing changes.
+TEST_F(TouchControlsTest, LosingFocusInPlayPausesAndATouchResumes) {
+    Launch();
+    AddControls();
+    EXPECT_FALSE(PauseForFocusLoss(*world)) << "before the level starts";
+    EXPECT_EQ(world->TimeScale(), 1.0f);
+    tap->OnPress(true);
+    Frame();
+    Frame();
+    ASSERT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY);
+    EXPECT_TRUE(PauseForFocusLoss(*world));
+    EXPECT_EQ(world->TimeScale(), 0.0f);
+    EXPECT_TRUE(game->pause);
+    EXPECT_TRUE(paused_overlay->ActiveSelf());
+    EXPECT_FALSE(PauseForFocusLoss(*world)) << "once";
+    tap->OnPress(true);
+    EXPECT_EQ(world->TimeScale(), 1.0f);
+    EXPECT_FALSE(game->pause);
+    EXPECT_FALSE(paused_overlay->ActiveSelf());
+    EXPECT_EQ(handler->en_LevelHandlerState, LEVEL_PLAY);
 }
 
 } // namespace

@@ -147,8 +147,10 @@ void AdsHandler::OnSdkEvent(const mv::AdEvent& e) {
     }
 }
 
+// The ad steps are the log's detail lines (the console shows them with
+// --verbose, the trace always); failures are ordinary lines.
 void AdsHandler::OnInitialized() {
-    mv::Log("NUVA SDK Initialized");
+    mv::LogVerbose("NUVA SDK Initialized");
     LoadInterstitial();
     LoadRewardedAd();
     if (mv::IAds* sdk = Sdk()) {
@@ -174,7 +176,7 @@ void AdsHandler::LoadRewardedAd() {
 void AdsHandler::OnInterstitialEvent(const mv::AdEvent& e) {
     switch (e.kind) {
     case mv::AdEventKind::Loaded:
-        mv::Log("Interstitial loaded");
+        mv::LogVerbose("Interstitial loaded");
         interstitialRetryAttempt = 0;
         break;
     case mv::AdEventKind::LoadFailed:
@@ -189,7 +191,7 @@ void AdsHandler::OnInterstitialEvent(const mv::AdEvent& e) {
         LoadInterstitial();
         break;
     case mv::AdEventKind::Hidden:
-        mv::Log("Interstitial dismissed");
+        mv::LogVerbose("Interstitial dismissed");
         ResumeAfterAd();
         LoadInterstitial();
         break;
@@ -200,7 +202,7 @@ void AdsHandler::OnInterstitialEvent(const mv::AdEvent& e) {
 void AdsHandler::OnRewardedEvent(const mv::AdEvent& e) {
     switch (e.kind) {
     case mv::AdEventKind::Loaded:
-        mv::Log("Rewarded ad loaded");
+        mv::LogVerbose("Rewarded ad loaded");
         rewardedRetryAttempt = 0;
         break;
     case mv::AdEventKind::LoadFailed:
@@ -219,14 +221,14 @@ void AdsHandler::OnRewardedEvent(const mv::AdEvent& e) {
         }
         break;
     case mv::AdEventKind::Displayed:
-        mv::Log("Rewarded ad displayed");
+        mv::LogVerbose("Rewarded ad displayed");
         PauseForAd();
         ReportStep("RewardedStart", enum_AdsType::rewarded, en_RewardedWatchLocation,
                    enum_AdsResults::start);
         break;
     case mv::AdEventKind::Clicked:
         // A click is reported, never paid: only watching earns the reward.
-        mv::Log("Rewarded ad clicked");
+        mv::LogVerbose("Rewarded ad clicked");
         ReportStep("RewardedWatch", enum_AdsType::rewarded, en_RewardedWatchLocation,
                    enum_AdsResults::clicked);
         break;
@@ -235,13 +237,13 @@ void AdsHandler::OnRewardedEvent(const mv::AdEvent& e) {
             request_rewarded_ = true;
             en_RewardedState = REWARD_CONFIRM;
         }
-        mv::Log("Rewarded ad received reward");
+        mv::LogVerbose("Rewarded ad received reward");
         ReportStep("RewardedWatch", enum_AdsType::rewarded, en_RewardedWatchLocation,
                    enum_AdsResults::watched);
         PostponeInterstitial();
         break;
     case mv::AdEventKind::Hidden:
-        mv::Log("Rewarded ad dismissed");
+        mv::LogVerbose("Rewarded ad dismissed");
         ResumeAfterAd();
         LoadRewardedAd();
         ReportStep("RewardedWatch", enum_AdsType::rewarded, en_RewardedWatchLocation,

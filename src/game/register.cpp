@@ -103,6 +103,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddStaticReset(&PropsTally::ResetStatics);
     registry.Register<ChildrenTrap>("ChildrenTrap");
     registry.Register<Npc_Children>("Npc_Children");
+    registry.AddStaticReset(&ScaresTally::ResetStatics);
     registry.Register<ClownGhost>("ClownGhost");
     registry.Register<CrazyDoll>("CrazyDoll");
     registry.Register<SelfDestroyable>("SelfDestroyable");
@@ -229,6 +230,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.AddTraceSource("LevelHandler", &LevelHandler::Trace);
     registry.AddTraceSource("ads", &AdsHandler::Trace);
     registry.AddTraceSource("props", &PropsTally::Trace);
+    registry.AddTraceSource("scares", &ScaresTally::Trace);
     registry.AddTraceSource("GameParameter", &GameParameter::Trace);
     registry.AddTraceSource("Player_NavMesh", &Player_NavMesh::Trace);
     registry.AddTraceSource("Npc_NavMesh", &Npc_NavMesh::Trace);

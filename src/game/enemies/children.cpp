@@ -1,5 +1,6 @@
 #include "game/enemies/children.h"
 
+#include "game/enemies/ghost_doll.h"
 #include "game/enemies/npc_parts.h"
 #include "game/level/game_parameter.h"
 #include "platform/audio/audio_source.h"
@@ -92,6 +93,7 @@ void Npc_Children::OnTriggerEnter(mv::Collider& other) {
 
 void Npc_Children::Children_Free() {
     en_NpcChildrenState = NPC_CHILDREN_FREE;
+    ++ScaresTally::children_freed;
     if (!en_JoySound.empty() && mv::Rand().Range(i_JoyRandom) == 0) {
         sfx::PlayOneOf(en_JoySound, 1.0f);
     }

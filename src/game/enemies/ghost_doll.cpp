@@ -33,6 +33,21 @@ mv::Color Lerp(mv::Color a, mv::Color b, float t) {
 }
 } // namespace
 
+// ---- the tally
+
+int32_t ScaresTally::children_freed = 0;
+int32_t ScaresTally::ghosts_seen = 0;
+int32_t ScaresTally::dolls_collapsed = 0;
+
+void ScaresTally::ResetStatics() { children_freed = ghosts_seen = dolls_collapsed = 0; }
+
+bool ScaresTally::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
+    block.Set("children_freed", children_freed);
+    block.Set("ghosts_seen", ghosts_seen);
+    block.Set("dolls_collapsed", dolls_collapsed);
+    return true;
+}
+
 // ---- the ghost
 
 void ClownGhost::Describe(mv::ClassBuilder<ClownGhost>& c) {
@@ -61,6 +76,7 @@ void ClownGhost::OnStart() {
     v_CurentPos = transform().Position();
     b_FadeIn = true;
     b_HuntToPlayer = true;
+    ++ScaresTally::ghosts_seen;
     if (const mv::GameObject* player = level::Player()) {
         transform().SetRotation(FlatLook(v_CurentPos, player->transform().Position()));
     }
@@ -149,6 +165,7 @@ void CrazyDoll::OnFrame() {
     if (GetDistanceFromTo(player->transform().Position(), transform().Position()) < f_CrazyRadius &&
         CanPlayerSeeEnemy(kDollView)) {
         b_Wait = false;
+        ++ScaresTally::dolls_collapsed;
         if (m_RagdollHandler != nullptr) {
             m_RagdollHandler->SetRagdoll_State(true, mv::Vec3{});
         }

@@ -8,6 +8,7 @@
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/trace.h"
 
 #include <vector>
 
@@ -62,4 +63,14 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
+};
+
+// What the level's captives and scare props did, for the trace's "scares"
+// block: children freed, ghosts that emerged, dolls that collapsed.
+struct ScaresTally {
+    static int32_t children_freed;
+    static int32_t ghosts_seen;
+    static int32_t dolls_collapsed;
+    static void ResetStatics();
+    static bool Trace(mv::World& world, mv::TraceBlock& block);
 };

@@ -166,13 +166,18 @@ def options():
                         L_DeffList=["options.difficulty_easy", "options.difficulty_normal",
                                     "options.difficulty_hard"])]),
         desktop,
-        obj("Version", [0, -280], [680, 50], depth=22,
+        # the first start's two consent answers, changed here
+        toggle("Statistics", [-170, -285], [320, 86], "options.statistics",
+               comp("Pnl_AnalyticsConsent"), off_mark=False),
+        toggle("PersonalAds", [170, -285], [320, 86], "options.personal_ads",
+               comp("Pnl_AdsConsent"), off_mark=False),
+        obj("Version", [0, -372], [680, 44], depth=22,
             comps=[comp("Label", text="", font_size=30, color=[0.7, 0.7, 0.7, 1]),
                    comp("Pnl_Version", s_Version="Version")]),
-        button("OpenHelp", [0, -370], [420, 90], key="options.help",
+        button("OpenHelp", [-170, -465], [320, 90], key="options.help",
                behaviours=[comp("Pnl_SwitchPanel", OpenPanel_1="Help")]),
         # the menus' banner takes the screen's bottom 112 units: nothing below -520
-        button("Close", [0, -465], [420, 90], key="common.close", font=44,
+        button("Close", [170, -465], [320, 90], key="common.close", font=44,
                behaviours=[comp("Pnl_OptionsClosed")]),
         help_panel,
     ])

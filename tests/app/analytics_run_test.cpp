@@ -13,6 +13,7 @@
 #include "platform/prefs/prefs.h"
 #include "run_fixture.h"
 #include "support/collector.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-bool WaitFor(const std::function<bool()>& done,
-             std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto t0 = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (std::chrono::steady_clock::now() - t0 > limit) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using test::WaitFor;
 
 int CountLines(const std::string& text, const std::string& part) {
     int n = 0;

@@ -49,8 +49,7 @@ public:
     }
     std::string Version() const override { return MV_VERSION; }
     bool OpenUrl(const std::string& url) override {
-        if (!url.starts_with("https://") && !url.starts_with("http://")) {
-            Log("shell: refused to open \"" + url + "\": not a web address");
+        if (!IsWebAddress(url)) {
             return false;
         }
         if (SDL_OpenURL(url.c_str()) != 0) {

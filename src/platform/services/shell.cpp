@@ -33,8 +33,7 @@ public:
     }
     std::string Version() const override { return MV_VERSION; }
     bool OpenUrl(const std::string& url) override {
-        if (!url.starts_with("https://") && !url.starts_with("http://")) {
-            Log("shell: refused to open \"" + url + "\": not a web address");
+        if (!IsWebAddress(url)) {
             return false;
         }
         Log("shell: open " + url);
@@ -47,6 +46,14 @@ private:
 };
 
 } // namespace
+
+bool IsWebAddress(const std::string& url) {
+    if (url.starts_with("https://") || url.starts_with("http://")) {
+        return true;
+    }
+    Log("shell: refused to open \"" + url + "\": not a web address");
+    return false;
+}
 
 std::unique_ptr<IShell> MakeHeadlessShell(Input& input) {
     return std::make_unique<HeadlessShell>(input);

@@ -33,6 +33,10 @@ public:
 // The current world's shell, or null when the app gave it none.
 IShell* Shell();
 
+// Both backends' test before opening: true for an http or https address,
+// otherwise one log line and false.
+bool IsWebAddress(const std::string& url);
+
 // Headless: nothing is opened; each address is one log line ("shell: open
 // https://..."), and a new resolution resizes the input's screen.
 std::unique_ptr<IShell> MakeHeadlessShell(Input& input);

@@ -1,6 +1,7 @@
 #include "platform/analytics/analytics_system.h"
 #include "platform/core/log.h"
 #include "support/collector.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-bool WaitFor(const std::function<bool()>& done,
-             std::chrono::seconds limit = std::chrono::seconds(20)) {
-    const auto t0 = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (std::chrono::steady_clock::now() - t0 > limit) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+// the uploads here answer within a few seconds: 20 s is already generous
+bool WaitFor(const std::function<bool()>& done) {
+    return test::WaitFor(done, std::chrono::seconds(20));
 }
 
 class UploadTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 
+#include "support/scratch_name.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,9 +95,7 @@ protected:
     World world;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("mv_content_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() / mv::test::ScratchName("mv_content_");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "templates");
         std::filesystem::create_directories(dir / "scenes");

@@ -103,6 +103,7 @@ void Npc_Children::Children_Free() {
 
 void ChildrenTrap::Describe(mv::ClassBuilder<ChildrenTrap>& c) {
     c.Field("m_ChildrenTrap", &ChildrenTrap::m_ChildrenTrap)
+        .Required() // a trap without its cage never opens
         .Field("m_Npc_Children", &ChildrenTrap::m_Npc_Children)
         .Enum("en_OpenTrapSound", &ChildrenTrap::en_OpenTrapSound, {MV_SOUND_TYPE_NAMES})
         .Field("b_TrapOpen", &ChildrenTrap::b_TrapOpen)

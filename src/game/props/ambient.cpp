@@ -58,7 +58,7 @@ mv::Routine Scaler::RepeatLerp(mv::Vec3 a, mv::Vec3 b, float time) {
 // ---- ScaleEffect
 
 void ScaleEffect::Describe(mv::ClassBuilder<ScaleEffect>& c) {
-    c.Field("m_ScaleObject", &ScaleEffect::m_ScaleObject);
+    c.Field("m_ScaleObject", &ScaleEffect::m_ScaleObject).Required();
 }
 
 void ScaleEffect::OnFrame() {

@@ -2,6 +2,8 @@
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 
+#include "support/scratch_name.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,9 +29,7 @@ protected:
     Animator* animator = nullptr;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mv_anim_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / mv::test::ScratchName("mv_anim_");
         fs::remove_all(dir);
         Write(
             "anim/clips/idle.json",

@@ -4,6 +4,7 @@
 #include "game/register.h"
 #include "platform/ads/ad_view.h"
 #include "platform/ads/ads_settings.h"
+#include "platform/particles/particles.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/services/locale.h"
@@ -62,6 +63,7 @@ Status GameHost::Start(const HostOptions& options) {
     RegisterPhysicsClasses(world.Registry());
     RegisterNavClasses(world.Registry());
     RegisterRenderClasses(world.Registry());
+    RegisterParticleClasses(world.Registry());
     RegisterAnimClasses(world.Registry());
     RegisterAudioClasses(world.Registry());
     RegisterAdsClasses(world.Registry());

@@ -41,6 +41,7 @@ bool PropsTally::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
 
 void SelfDestroyable::Describe(mv::ClassBuilder<SelfDestroyable>& c) {
     c.Field("m_DebrisPref", &SelfDestroyable::m_DebrisPref)
+        .Required() // a set of no pieces
         .Field("b_PhysicExplosion", &SelfDestroyable::b_PhysicExplosion)
         .Field("fExplosionRadius", &SelfDestroyable::fExplosionRadius)
         .Range(0.0, 100.0)

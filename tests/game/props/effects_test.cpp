@@ -6,6 +6,7 @@
 #include "game/props/breakables.h"
 #include "game/props/trigger_zones.h"
 #include "platform/core/handle.h"
+#include "platform/particles/particles.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/light.h"
@@ -164,6 +165,44 @@ TEST_F(EffectsTest, AFlashFadesOutInAQuarterSecondAndIsNothingWithoutALight) {
     dark->SetFlashLight();
     Frame();
     EXPECT_FALSE(dark->b_Flash);
+}
+
+// A censer's smoke and embers, switched together; an empty entry is skipped.
+TEST_F(EffectsTest, AParticleListSwitchesItsEmittersTogether) {
+    std::vector<mv::ParticleEmitter*> emitters;
+    for (const char* name : {"Smoke", "Embers"}) {
+        mv::World::BuildBatch batch(*world);
+        auto* e = world->CreateObject(name, level)->AddComponent<mv::ParticleEmitter>();
+        e->playOnAwake = false;
+        e->looping = true;
+        e->rateOverTime = 30;
+        e->burstCount = 4;
+        e->lifetime = {0.5f, 0.5f};
+        emitters.push_back(e);
+    }
+    auto* list = Spawn<ParticleList>("Censer", [&emitters](ParticleList& l) {
+        l.m_ParticleList = {emitters[0], nullptr, emitters[1]};
+    });
+    Frames(30);
+    EXPECT_EQ(emitters[0]->ParticleCount() + emitters[1]->ParticleCount(), 0)
+        << "off until started";
+    list->ParticleStart();
+    EXPECT_TRUE(list->b_EnableParticleList);
+    for (const mv::ParticleEmitter* e : emitters) {
+        EXPECT_TRUE(e->IsEmitting());
+        EXPECT_EQ(e->ParticleCount(), 4) << "each starts with its burst";
+    }
+    Frames(30);
+    for (const mv::ParticleEmitter* e : emitters) {
+        EXPECT_GT(e->ParticleCount(), 12);
+    }
+    list->ParticleStop();
+    EXPECT_FALSE(list->b_EnableParticleList);
+    EXPECT_FALSE(emitters[0]->IsEmitting());
+    EXPECT_GT(emitters[0]->ParticleCount(), 0) << "what is in the air lives out its life";
+    Frames(40);
+    EXPECT_FALSE(emitters[0]->IsAlive());
+    EXPECT_FALSE(emitters[1]->IsAlive());
 }
 
 TEST_F(EffectsTest, AZoneEnteredFirstByAnotherCreatesNothingButStillGoesAfterItsTimer) {

@@ -44,6 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Mutant{"gravityPastAFloat", "physics.json", "-9.81", "-3.5e38",
                "physics.json: /gravity/1: number -3.5e+38 is out of range (-100 to 100)"},
+        Mutant{"evenAvoidanceDivisions", "navigation.json", R"("adaptive_divisions": 7,
+      "adaptive_rings": 2,
+      "adaptive_depth": 5)",
+               R"("adaptive_divisions": 8,
+      "adaptive_rings": 2,
+      "adaptive_depth": 5)",
+               "navigation.json: /obstacle_avoidance/HighQualityObstacleAvoidance/"
+               "adaptive_divisions: int 8 is even"},
         Mutant{"emissionPastADouble", "materials/boss_head.json", "0.15", "1e400",
                "materials/boss_head.json: /emission/0: not valid JSON: "
                "[json.exception.out_of_range.406] "
@@ -59,6 +67,30 @@ INSTANTIATE_TEST_SUITE_P(
                "scenes/level.json: /: not valid JSON"},
         Mutant{"objectForAString", "strings/de.json", R"("Tippen zum Spielen")", "{}",
                "strings/de.json: /start.tap_to_play: expected text, got an object"},
+        Mutant{"debrisSetOfNoPieces", "templates/props/crate_debris.json",
+               R"("m_DebrisPref": [
+     "Piece_0",
+     "Piece_1",
+     "Piece_2",
+     "Piece_3",
+     "Piece_4",
+     "Piece_5"
+    ])",
+               R"("m_DebrisPref": [])",
+               "templates/props/crate_debris.json: /components/0/fields/m_DebrisPref: "
+               "\"m_DebrisPref\" needs at least one entry, got an empty list"},
+        Mutant{"cageWithoutItsBars", "templates/props/child_cage.json",
+               R"("m_ChildrenTrap": "Cage",)", "",
+               "templates/props/child_cage.json: /components/0: ChildrenTrap needs its field "
+               "\"m_ChildrenTrap\""},
+        Mutant{"ghostWithoutItsBody", "templates/props/clown_ghost.json", R"("m_GhostMesh": ".")",
+               R"("m_GhostMesh": null)",
+               "templates/props/clown_ghost.json: /components/1/fields/m_GhostMesh: "
+               "\"m_GhostMesh\" is a part that must be given, got null"},
+        Mutant{"soundZoneWithoutItsSound", "templates/levels/level_01.json",
+               R"("signalSound": "horror_surprise_02")", R"("signalSound": "")",
+               "/fields/signalSound: \"signalSound\" is a part that must be given, got text "
+               "\"\""},
         Mutant{"deepChildren", "templates/characters/stake.json", R"("name")",
                std::string(R"("children": )") + std::string(30000, '[') + ", \"name\"",
                "templates/characters/stake.json: /children/0/0/0/0/"}),

@@ -52,6 +52,7 @@ bool ScaresTally::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
 
 void ClownGhost::Describe(mv::ClassBuilder<ClownGhost>& c) {
     c.Field("m_GhostMesh", &ClownGhost::m_GhostMesh)
+        .Required() // nothing to fade without it
         .Enum("enHorrorSound", &ClownGhost::enHorrorSound,
               {{"HORROR_MONSTER_01", HORROR_MONSTER_01},
                {"HORROR_SURPRISE_01", HORROR_SURPRISE_01},

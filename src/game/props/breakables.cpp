@@ -26,14 +26,16 @@ int32_t PropsTally::broken = 0;
 int32_t PropsTally::exploded = 0;
 int32_t PropsTally::loot_taken = 0;
 int32_t PropsTally::zones_fired = 0;
+int32_t PropsTally::jackpots = 0;
 
-void PropsTally::ResetStatics() { broken = exploded = loot_taken = zones_fired = 0; }
+void PropsTally::ResetStatics() { broken = exploded = loot_taken = zones_fired = jackpots = 0; }
 
 bool PropsTally::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
     block.Set("broken", broken);
     block.Set("exploded", exploded);
     block.Set("loot_taken", loot_taken);
     block.Set("zones_fired", zones_fired);
+    block.Set("jackpots", jackpots);
     return true;
 }
 
@@ -41,6 +43,7 @@ bool PropsTally::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
 
 void SelfDestroyable::Describe(mv::ClassBuilder<SelfDestroyable>& c) {
     c.Field("m_DebrisPref", &SelfDestroyable::m_DebrisPref)
+        .Required() // a set of no pieces
         .Field("b_PhysicExplosion", &SelfDestroyable::b_PhysicExplosion)
         .Field("fExplosionRadius", &SelfDestroyable::fExplosionRadius)
         .Range(0.0, 100.0)

@@ -21,11 +21,15 @@ float Triangle(float t, float length) {
     return m < length ? m : 2.0f * length - m;
 }
 
-// Every zone's own two fields, described on the zone's class.
-template <class T> mv::ClassBuilder<T>& ZoneFields(mv::ClassBuilder<T>& c) {
-    return c.Field("signalSound", static_cast<std::string T::*>(&TriggerZone::signalSound))
-        .Field("timer", static_cast<float T::*>(&TriggerZone::timer))
-        .Range(0.0, 3600.0);
+// Every zone's own two fields, described on the zone's class; a zone whose
+// whole effect is its sound cannot be without one.
+template <class T>
+mv::ClassBuilder<T>& ZoneFields(mv::ClassBuilder<T>& c, bool sound_required = false) {
+    c.Field("signalSound", static_cast<std::string T::*>(&TriggerZone::signalSound));
+    if (sound_required) {
+        c.Required();
+    }
+    return c.Field("timer", static_cast<float T::*>(&TriggerZone::timer)).Range(0.0, 3600.0);
 }
 
 } // namespace
@@ -64,7 +68,7 @@ mv::GameObject* TriggerZone::LevelRoot() const {
 
 // ---- sound
 
-void TriggerAudio::Describe(mv::ClassBuilder<TriggerAudio>& c) { ZoneFields(c); }
+void TriggerAudio::Describe(mv::ClassBuilder<TriggerAudio>& c) { ZoneFields(c, true); }
 
 void TriggerAudio::OnTriggerEnter(mv::Collider& other) {
     if (IsPlayer(other)) {
@@ -78,6 +82,7 @@ void TriggerAudio::OnTriggerEnter(mv::Collider& other) {
 void TriggerInstantiate::Describe(mv::ClassBuilder<TriggerInstantiate>& c) {
     ZoneFields(c)
         .Field("obj", &TriggerInstantiate::obj)
+        .Required()
         .Field("spawnPoint", &TriggerInstantiate::spawnPoint);
 }
 
@@ -97,7 +102,9 @@ void TriggerInstantiate::OnTriggerEnter(mv::Collider& other) {
 void TriggerAnimation::Describe(mv::ClassBuilder<TriggerAnimation>& c) {
     ZoneFields(c)
         .Field("m_Animator1", &TriggerAnimation::m_Animator1)
+        .Required()
         .Field("m_Animator2", &TriggerAnimation::m_Animator2)
+        .Required()
         .Field("signalSound1", &TriggerAnimation::signalSound1)
         .Field("signalSound2", &TriggerAnimation::signalSound2);
 }
@@ -125,7 +132,7 @@ mv::Routine TriggerAnimation::WaitForSec() {
 // ---- the screen pulses
 
 void RealTimePostProcessing::Describe(mv::ClassBuilder<RealTimePostProcessing>& c) {
-    ZoneFields(c).Field("volume", &RealTimePostProcessing::volume);
+    ZoneFields(c).Field("volume", &RealTimePostProcessing::volume).Required();
 }
 
 void RealTimePostProcessing::OnTriggerEnter(mv::Collider& other) {

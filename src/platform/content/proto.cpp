@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/json/json_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -386,6 +387,17 @@ private:
                 comp.fields.push_back(std::move(field));
             }
         }
+        for (const FieldInfo& info : cls->fields) {
+            if (!info.required) {
+                continue;
+            }
+            const bool given = std::any_of(comp.fields.begin(), comp.fields.end(),
+                                           [&](const ProtoField& f) { return f.info == &info; });
+            if (!given) {
+                return Error(where, type + " needs its field " + Quoted(info.name) +
+                                        (info.is_array ? " (a list of at least one)" : ""));
+            }
+        }
         tree_.nodes[static_cast<size_t>(node)].components.push_back(std::move(comp));
         return Status::Ok();
     }
@@ -406,6 +418,9 @@ private:
         if (!j.is_array()) {
             return Error(where, "expected a list, got " + DescribeJson(j));
         }
+        if (info.required && j.empty()) {
+            return Error(where, Quoted(info.name) + " needs at least one entry, got an empty list");
+        }
         out->items.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             out->items[i].kind = info.kind;
@@ -420,6 +435,11 @@ private:
 
     Status Element(const FieldInfo& info, const json& j, const std::string& where, const Site& site,
                    int item, ProtoValue* out) {
+        if (info.required &&
+            (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty()))) {
+            return Error(where, Quoted(info.name) + " is a part that must be given, got " +
+                                    DescribeJson(j));
+        }
         switch (info.kind) {
         case FieldKind::Bool:
             if (!j.is_boolean()) {

@@ -93,6 +93,11 @@ struct FieldInfo {
     // For String: what the text names ("sound clip"), checked at load by the
     // content library's checker for it; "" for free text. "" is always allowed.
     std::string names;
+    // A part the component cannot work without: content must give the field,
+    // and a reference or text not as null or ""; a required list must have
+    // at least one entry and none of them null. Checked at load, so a prop
+    // with a missing part is refused before anything exists.
+    bool required = false;
     std::function<void(Component&, const FieldValue&)> set;
 };
 
@@ -268,6 +273,14 @@ public:
     ClassBuilder& Range(double lo, double hi) {
         info_.fields.back().min = lo;
         info_.fields.back().max = hi;
+        return *this;
+    }
+
+    // The field just described is a part the component needs (see
+    // FieldInfo::required): content without it, or with it null, "" or an
+    // empty list, fails to load naming the field.
+    ClassBuilder& Required() {
+        info_.fields.back().required = true;
         return *this;
     }
 

@@ -22,6 +22,8 @@ std::vector<uint8_t> WavBytes(uint16_t format, uint16_t channels, uint16_t bits,
     EXPECT_TRUE(mv::WriteWav(tmp.string(), pcm));
     std::ifstream in(tmp, std::ios::binary);
     std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    fs::remove(tmp);
     b[20] = static_cast<uint8_t>(format);
     b[21] = static_cast<uint8_t>(format >> 8);
     b[34] = static_cast<uint8_t>(bits);
@@ -43,6 +45,7 @@ TEST(WavTest, ARoundTripKeepsEverySample) {
     EXPECT_EQ(back.rate, 44100);
     EXPECT_EQ(back.samples, pcm.samples);
     EXPECT_DOUBLE_EQ(back.Seconds(), 100.0 / 44100.0);
+    fs::remove(path);
 }
 
 struct BadWav {

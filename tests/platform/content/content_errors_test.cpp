@@ -220,6 +220,77 @@ INSTANTIATE_TEST_SUITE_P(
                   "project.json: /scenes: expected a list of scene files"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A prop missing a part it needs is refused at load, naming the field.
+// Needy needs m_Part, a non-empty m_Pieces and s_Clip.
+std::string NeedyProp(const std::string& fields) {
+    return R"({"name": "Prop", "components": [{"type": "Needy", "fields": {)" + fields +
+           R"(}}], "children": [{"name": "Door"}, {"name": "Plank"}]})";
+}
+const char* const kWhole = R"("m_Part": "Door", "m_Pieces": ["Plank"], "s_Clip": "creak")";
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, ContentErrorTest,
+    ::testing::Values(
+        ErrorCase{"partMissing",
+                  {{kT, NeedyProp(R"("m_Pieces": ["Plank"], "s_Clip": "creak")")}},
+                  kT,
+                  "templates/t.json: /components/0: Needy needs its field \"m_Part\""},
+        ErrorCase{"partNull",
+                  {{kT, NeedyProp(R"("m_Part": null, "m_Pieces": ["Plank"], "s_Clip": "a")")}},
+                  kT,
+                  "templates/t.json: /components/0/fields/m_Part: \"m_Part\" is a part that must "
+                  "be given, got null"},
+        ErrorCase{"listMissing",
+                  {{kT, NeedyProp(R"("m_Part": "Door", "s_Clip": "creak")")}},
+                  kT,
+                  "templates/t.json: /components/0: Needy needs its field \"m_Pieces\" (a list "
+                  "of at least one)"},
+        ErrorCase{"listEmpty",
+                  {{kT, NeedyProp(R"("m_Part": "Door", "m_Pieces": [], "s_Clip": "creak")")}},
+                  kT,
+                  "templates/t.json: /components/0/fields/m_Pieces: \"m_Pieces\" needs at least "
+                  "one entry, got an empty list"},
+        ErrorCase{
+            "listWithANullEntry",
+            {{kT, NeedyProp(R"("m_Part": "Door", "m_Pieces": ["Plank", null], "s_Clip": "a")")}},
+            kT,
+            "templates/t.json: /components/0/fields/m_Pieces/1: \"m_Pieces\" is a part that "
+            "must be given, got null"},
+        ErrorCase{"textEmpty",
+                  {{kT, NeedyProp(R"("m_Part": "Door", "m_Pieces": ["Plank"], "s_Clip": "")")}},
+                  kT,
+                  "templates/t.json: /components/0/fields/s_Clip: \"s_Clip\" is a part that must "
+                  "be given, got text \"\""},
+        ErrorCase{
+            "variantTakesThePartAway",
+            {{"templates/prop.json", NeedyProp(kWhole)}, {kT, R"({"template": "templates/prop.json",
+                            "overrides": {".": {"Needy": {"m_Pieces": []}}}})"}},
+            kT,
+            "templates/t.json: /overrides/./Needy/m_Pieces: \"m_Pieces\" needs at least one "
+            "entry, got an empty list"},
+        ErrorCase{
+            "variantAddsOneWithoutItsParts",
+            {{"templates/prop.json", NeedyProp(kWhole)}, {kT, R"({"template": "templates/prop.json",
+                            "overrides": {"Door": {"components": [{"type": "Needy"}]}}})"}},
+            kT,
+            "templates/t.json: /overrides/Door/components/0: Needy needs its field "
+            "\"m_Part\""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ContentErrorTest, APropWithAllItsPartsLoads) {
+    Write(kT, NeedyProp(kWhole));
+    ASSERT_TRUE(Library().LoadProject());
+    Status status = Status::Ok();
+    const Template* t = Library().GetTemplate(kT, &status);
+    ASSERT_NE(t, nullptr) << status.message();
+    GameObject* prop = world.Instantiate(*t);
+    const auto* needy = prop->GetComponent<Needy>();
+    ASSERT_NE(needy, nullptr);
+    EXPECT_EQ(needy->m_Part, &prop->transform().Find("Door")->gameObject());
+    ASSERT_EQ(needy->m_Pieces.size(), 1u);
+    EXPECT_EQ(needy->f_Optional, 1.0f) << "a field not marked keeps its default";
+}
+
 TEST_F(ContentErrorTest, MissingFileNamesWhereItLooked) {
     ASSERT_TRUE(Library().LoadProject());
     Status status = Status::Ok();

@@ -5,6 +5,8 @@
 #include "platform/content/content.h"
 #include "platform/core/world.h"
 
+#include "support/scratch_name.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,20 +70,38 @@ protected:
 
 class Other : public Component {};
 
+// A prop with parts it cannot work without.
+class Needy : public Component {
+public:
+    GameObject* m_Part = nullptr;
+    std::vector<GameObject*> m_Pieces;
+    std::string s_Clip;
+    float f_Optional = 1.0f;
+
+    static void Describe(ClassBuilder<Needy>& c) {
+        c.Field("m_Part", &Needy::m_Part)
+            .Required()
+            .Field("m_Pieces", &Needy::m_Pieces)
+            .Required()
+            .Field("s_Clip", &Needy::s_Clip)
+            .Required()
+            .Field("f_Optional", &Needy::f_Optional);
+    }
+};
+
 class ContentFixture : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     World world;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("mv_content_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() / mv::test::ScratchName("mv_content_");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "templates");
         std::filesystem::create_directories(dir / "scenes");
         world.Registry().Register<Probe>("Probe");
         world.Registry().Register<Other>("Other");
+        world.Registry().Register<Needy>("Needy");
         Write("project.json", R"({"layers": ["Default", "UI", "HitSphere"],
                                    "tags": ["Player", "Npc"],
                                    "scenes": ["scenes/a.json", "scenes/b.json"]})");

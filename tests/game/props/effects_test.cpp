@@ -2,6 +2,8 @@
 // trigger zones, each on a small fixture of its own.
 #include "../combat_fixture.h"
 
+#include "game/enemies/npc_navmesh.h"
+#include "game/player/stake.h"
 #include "game/props/ambient.h"
 #include "game/props/breakables.h"
 #include "game/props/trigger_zones.h"
@@ -165,6 +167,42 @@ TEST_F(EffectsTest, AFlashFadesOutInAQuarterSecondAndIsNothingWithoutALight) {
     dark->SetFlashLight();
     Frame();
     EXPECT_FALSE(dark->b_Flash);
+}
+
+// Blood spurts from the wound back towards the thrower, under the level
+// object so it goes with the level; a dead body bleeds too.
+TEST_F(EffectsTest, AStakeHitBleedsAtTheBoneUnderTheLevel) {
+    combat::FnTemplate blood("Blood", [](mv::World& w, mv::GameObject* parent) {
+        return w.CreateObject("Blood", parent);
+    });
+    Monster m = MakeMonster("M", {2, 0, 2});
+    m.npc->m_HitFx = &blood;
+    MakeLevelHandler();
+    Frame();
+    const auto bleeding = [this] {
+        std::vector<mv::GameObject*> found;
+        for (mv::GameObject* o : level->Children()) {
+            if (o->Name() == "Blood") {
+                found.push_back(o);
+            }
+        }
+        return found;
+    };
+    const auto hit = [this, &m](mv::GameObject* bone) {
+        Stake* s = IdleStake(bone->transform().Position());
+        m.npc->SetStake(&s->gameObject(), bone, 100.0f);
+        return s;
+    };
+    Stake* s = hit(m.head);
+    ASSERT_EQ(bleeding().size(), 1u);
+    const mv::GameObject* b = bleeding().front();
+    EXPECT_LT(mv::Distance(b->transform().Position(), m.head->transform().Position()), 1e-3f);
+    EXPECT_LT(mv::Distance(b->transform().Forward(), s->transform().Forward() * -1.0f), 1e-3f);
+    hit(m.head);
+    Frame();
+    ASSERT_TRUE(m.npc->bDead);
+    hit(m.pelvis);
+    EXPECT_EQ(bleeding().size(), 3u) << "every hit bleeds, on the dead as well";
 }
 
 // A censer's smoke and embers, switched together; an empty entry is skipped.

@@ -4,11 +4,18 @@
 // M capsule agents (radius 0.4, 2 units/s) walking to a goal that circles the
 // floor, re-planned every second, for FRAMES frames at a fixed 60 fps. The
 // navigation mesh is built before the timed frames. Prints the peer's line:
-//   frames 600 bodies N agents M ms_per_frame X mean_agent_travel Y
-//   peer_stress [--bodies=N] [--agents=M] [--frames=F]
+//   frames 600 bodies N agents M ms_per_frame X mean_agent_travel Y ...
+//   peer_stress [--bodies=N] [--agents=M] [--frames=F] [--avoidance=TYPE]
+//               [--let-boxes-sleep]
+// The peer's boxes are made with can_sleep = false, so ours are woken every
+// frame too unless --let-boxes-sleep. The peer's agents follow their paths
+// with no steering round each other; ours steer at the avoidance level TYPE
+// (an agent's obstacleAvoidanceType, tuned by content/navigation.json;
+// default LowQualityObstacleAvoidance).
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/nav/agent.h"
+#include "platform/nav/avoidance.h"
 #include "platform/nav/nav.h"
 #include "platform/nav/surface.h"
 #include "platform/physics/collider.h"
@@ -20,7 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#ifndef MV_CONTENT_DIR
+#define MV_CONTENT_DIR "content"
+#endif
 
 namespace {
 
@@ -44,16 +56,58 @@ int Arg(int argc, char** argv, const char* name, int fallback) {
     return fallback;
 }
 
+bool Flag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The avoidance level named by --avoidance=, or false for an unknown name.
+bool Avoidance(int argc, char** argv, mv::ObstacleAvoidanceType* out) {
+    const char* prefix = "--avoidance=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) {
+            const std::string name = argv[i] + std::strlen(prefix);
+            for (int t = 0; t <= mv::kAvoidanceQualityCount; ++t) {
+                const auto type = static_cast<mv::ObstacleAvoidanceType>(t);
+                if (mv::AvoidanceTypeName(type) == name) {
+                    *out = type;
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int bodies = Arg(argc, argv, "--bodies=", 200);
     const int agents_n = Arg(argc, argv, "--agents=", 50);
     const int frames = Arg(argc, argv, "--frames=", 600);
+    const bool let_sleep = Flag(argc, argv, "--let-boxes-sleep");
+    auto avoidance = mv::ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+    if (!Avoidance(argc, argv, &avoidance)) {
+        std::fprintf(stderr, "peer_stress: --avoidance takes NoObstacleAvoidance, "
+                             "LowQualityObstacleAvoidance ... HighQualityObstacleAvoidance\n");
+        return 2;
+    }
+    mv::NavSettings nav_settings;
+    if (mv::Status s = mv::LoadNavSettings(MV_CONTENT_DIR "/navigation.json", "navigation.json",
+                                           &nav_settings);
+        !s) {
+        std::fprintf(stderr, "peer_stress: %s\n", s.message().c_str());
+        return 1;
+    }
 
     mv::World world;
     mv::PhysicsSystem physics(world);
-    mv::NavSystem nav(world);
+    mv::NavSystem nav(world, nav_settings);
     mv::GameObject* level = world.CreateObject("Level");
     auto* surface = level->AddComponent<mv::NavMeshSurface>();
     surface->agentRadius = 0.4f;
@@ -97,6 +151,7 @@ int main(int argc, char** argv) {
         auto* agent = o->AddComponent<mv::NavMeshAgent>();
         agent->radius = 0.4f;
         agent->speed = 2.0f;
+        agent->SetObstacleAvoidanceType(avoidance);
         agents.push_back(agent);
         starts.push_back(at);
     }
@@ -114,6 +169,11 @@ int main(int argc, char** argv) {
             }
             repath = 1.0f;
         }
+        if (!let_sleep) {
+            for (mv::RigidBody* b : boxes) {
+                b->WakeUp();
+            }
+        }
         world.Frame(kFrame);
     }
     const double ms =
@@ -122,15 +182,16 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < agents.size(); ++i) {
         moved += static_cast<double>(mv::Distance(agents[i]->transform().Position(), starts[i]));
     }
-    // Godot's boxes may not sleep; Bullet lets ours once they settle, so the
-    // line says how many are still awake at the end.
+    // How many boxes are still awake at the end (all of them, unless they may sleep).
     int awake = 0;
     for (const mv::RigidBody* b : boxes) {
         awake += b->IsSleeping() ? 0 : 1;
     }
-    std::printf("frames %d bodies %d agents %d ms_per_frame %.4f mean_agent_travel %.3f awake %d\n",
+    std::printf("frames %d bodies %d agents %d ms_per_frame %.4f mean_agent_travel %.3f awake %d "
+                "avoidance %s\n",
                 frames, bodies, agents_n, ms / frames,
-                moved / static_cast<double>(agents_n > 0 ? agents_n : 1), awake);
+                moved / static_cast<double>(agents_n > 0 ? agents_n : 1), awake,
+                std::string(mv::AvoidanceTypeName(avoidance)).c_str());
     world.RemoveAllObjects();
     return 0;
 }

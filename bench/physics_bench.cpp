@@ -10,6 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#ifndef MV_CONTENT_DIR
+#define MV_CONTENT_DIR "content"
+#endif
+
 namespace {
 
 using mv::Vec3;
@@ -105,10 +111,21 @@ void NavMeshBuild40x40(benchmark::State& state) {
 // The argument is the cell size in hundredths of a unit (20: the default).
 BENCHMARK(NavMeshBuild40x40)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 
-// One crowd update of 50 walking agents; "per_agent" divides it by 50.
+// One crowd update of 50 walking agents; "per_agent" divides it by 50. The
+// argument is the agents' obstacleAvoidanceType (0 none, 1 low ... 4 high),
+// tuned as content/navigation.json ships it; before the levels could be
+// tuned every agent ran what is now High (Detour's own 75 samples).
 void CrowdUpdate50Agents(benchmark::State& state) {
+    mv::NavSettings settings;
+    if (mv::Status s =
+            mv::LoadNavSettings(MV_CONTENT_DIR "/navigation.json", "navigation.json", &settings);
+        !s) {
+        state.SkipWithError(s.message().c_str());
+        return;
+    }
+    const auto type = static_cast<mv::ObstacleAvoidanceType>(state.range(0));
     mv::World world;
-    mv::NavSystem nav(world);
+    mv::NavSystem nav(world, settings);
     mv::NavMeshSurface* surface = WalledLevel(world);
     if (!surface->BuildNavMesh()) {
         state.SkipWithError("build failed");
@@ -120,6 +137,7 @@ void CrowdUpdate50Agents(benchmark::State& state) {
         o->transform().SetPosition({static_cast<float>(i % 10) * 3.0f - 15.0f, 0,
                                     static_cast<float>(i / 10) * 3.0f - 19.0f});
         agents.push_back(o->AddComponent<mv::NavMeshAgent>());
+        agents.back()->SetObstacleAvoidanceType(type);
     }
     int n = 0;
     for (auto _ : state) {
@@ -137,8 +155,9 @@ void CrowdUpdate50Agents(benchmark::State& state) {
     state.counters["per_agent"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 50.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(std::string(mv::AvoidanceTypeName(type)));
 }
-BENCHMARK(CrowdUpdate50Agents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrowdUpdate50Agents)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

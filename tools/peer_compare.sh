@@ -4,19 +4,26 @@
 # ms_per_frame and their ratio (ours / Godot's). The machine is shared and
 # noisy: only a ratio measured in one sitting means anything.
 #   bash tools/peer_compare.sh [--runs N] [--bodies N] [--agents M] [--frames F]
+#                              [--avoidance TYPE] [--let-boxes-sleep]
+# --avoidance and --let-boxes-sleep go to our bench only (bench/peer_stress.cpp:
+# by default our boxes never sleep, as the peer's, and our agents steer at
+# LowQualityObstacleAvoidance; the peer's agents do not steer at all).
 # MV_PEER_DIR names the peer's folder when it is not ../shared/peers/godot-stress.
 # Godot is not one of the project's packages; without godot3-server on the
 # PATH the script measures our side alone and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=5 bodies=200 agents=50 frames=600
+extra=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --bodies) bodies="$2"; shift 2 ;;
     --agents) agents="$2"; shift 2 ;;
     --frames) frames="$2"; shift 2 ;;
-    -h|--help) sed -n 2,8p "$0"; exit 0 ;;
+    --avoidance) extra+=("--avoidance=$2"); shift 2 ;;
+    --let-boxes-sleep) extra+=("--let-boxes-sleep"); shift ;;
+    -h|--help) sed -n 2,12p "$0"; exit 0 ;;
     *) echo "peer_compare: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -32,7 +39,7 @@ elif [ ! -f "$peer/project.godot" ] && [ ! -f "$peer/main.tscn" ]; then
 fi
 ours=() theirs=()
 for _ in $(seq "$runs"); do
-  ours+=("$("$bench" --bodies="$bodies" --agents="$agents" --frames="$frames" |
+  ours+=("$("$bench" --bodies="$bodies" --agents="$agents" --frames="$frames" ${extra[@]+"${extra[@]}"} |
     awk '/^frames/ {for (i = 1; i < NF; i++) if ($i == "ms_per_frame") print $(i + 1)}')")
   if [ -n "$godot" ]; then
     theirs+=("$("$godot" --path "$peer" --fixed-fps 60 -- --bodies="$bodies" --agents="$agents" \

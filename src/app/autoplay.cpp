@@ -9,6 +9,8 @@
 #include "game/level/game_parameter.h"
 #include "game/player/player_navmesh.h"
 #include "game/player/stake.h"
+#include "game/props/destroyable.h"
+#include "game/props/interaction.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
@@ -56,6 +58,19 @@ bool InSight(World& world, Vec3 eye, Vec3 point) {
 constexpr float kLineTolerance = 0.2f;
 // A monster with this much life or less dies on the stake.
 constexpr float kDiesOnOneStake = 99.0f;
+
+// Throws a player spends on one prop before giving it up.
+constexpr int kThrowsPerProp = 2;
+// A prop is not thrown at when a monster's bone stands this near the line.
+constexpr float kClearOfMonsters = 1.0f;
+
+// How far p is from the segment from a to b.
+float OffSegment(Vec3 a, Vec3 b, Vec3 p) {
+    const Vec3 d = b - a;
+    const float length2 = Dot(d, d);
+    const float t = length2 > 1e-8f ? std::clamp(Dot(p - a, d) / length2, 0.0f, 1.0f) : 0.0f;
+    return Distance(a + d * t, p);
+}
 
 // The point on the line from `from` through `to` nearest `p`, and how far p is from it.
 Vec3 NearestOnLine(Vec3 from, Vec3 to, Vec3 p, float* off) {
@@ -134,6 +149,10 @@ void Autoplay::Fight(World& world) {
         }
     }
     if (best == nullptr) {
+        Vec3 prop{};
+        if (PropTarget(world, eye, &prop)) {
+            Throw(world, prop);
+        }
         return;
     }
     Vec3 aim = best->transform().Position();
@@ -154,14 +173,85 @@ void Autoplay::Fight(World& world) {
             }
         }
     }
+    Throw(world, aim);
+}
+
+void Autoplay::Throw(World& world, Vec3 aim) {
     Vec2 screen{};
     if (!world.WorldToScreen(aim, &screen)) {
         return;
     }
     aim_ = screen;
-    input.Push({PointerAction::Press, aim_});
+    world.GetInput().Push({PointerAction::Press, aim_});
     holding_ = true;
-    hold_until_ = now + tuning_.hold_seconds;
+    hold_until_ = world.GameTime() + tuning_.hold_seconds;
+}
+
+bool Autoplay::PropTarget(World& world, Vec3 eye, Vec3* aim) {
+    const Camera* camera = Camera::Main(world);
+    const Player_NavMesh* player = Player_NavMesh::instace;
+    const Transform* shot = player != nullptr && player->m_StakeThrower != nullptr
+                                ? player->m_StakeThrower->t_ShotPoint
+                                : nullptr;
+    if (camera == nullptr || shot == nullptr) {
+        return false;
+    }
+    const Vec3 from = shot->Position();
+    std::vector<Vec3> bones; // of the monsters still alive: never thrown across
+    for (const Npc_NavMesh* npc : world.FindComponents<Npc_NavMesh>()) {
+        if (!npc->bDead) {
+            for (const Npc_BodyParts* part :
+                 npc->gameObject().GetComponentsInChildren<Npc_BodyParts>()) {
+                bones.push_back(part->transform().Position());
+            }
+        }
+    }
+    const void* pick = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    const auto consider = [&](const Component& prop) {
+        const auto tried = std::find_if(prop_throws_.begin(), prop_throws_.end(),
+                                        [&](const auto& t) { return t.first == &prop; });
+        if (tried != prop_throws_.end() && tried->second >= kThrowsPerProp) {
+            return;
+        }
+        const Vec3 at = prop.transform().Position();
+        const float d = Distance(eye, at);
+        if (d > tuning_.reach || d >= nearest || !camera->Sees(at) || !InSight(world, eye, at)) {
+            return;
+        }
+        for (const Vec3& bone : bones) {
+            if (OffSegment(from, at, bone) < kClearOfMonsters) {
+                return;
+            }
+        }
+        nearest = d;
+        pick = &prop;
+        *aim = at;
+    };
+    for (const Destroyable* crate : world.FindComponents<Destroyable>()) {
+        if (!crate->b_PhysicExplosion && !crate->gameObject().IsDestroyed()) {
+            consider(*crate);
+        }
+    }
+    for (const Interaction* board : world.FindComponents<Interaction>()) {
+        const bool pays = board->en_InteractionType == JACK_POT_25 ||
+                          board->en_InteractionType == JACK_POT_50 ||
+                          board->en_InteractionType == JACK_POT_100;
+        if (pays && !board->Paid()) {
+            consider(*board);
+        }
+    }
+    if (pick == nullptr) {
+        return false;
+    }
+    const auto tried = std::find_if(prop_throws_.begin(), prop_throws_.end(),
+                                    [&](const auto& t) { return t.first == pick; });
+    if (tried == prop_throws_.end()) {
+        prop_throws_.emplace_back(pick, 1);
+    } else {
+        ++tried->second;
+    }
+    return true;
 }
 
 void Autoplay::BeforeFrame(World& world) {
@@ -291,6 +381,7 @@ void Autoplay::Step(World& world) {
     if (state != last_state_) {
         if (state == LEVEL_PLAY) {
             level_started_ = world.GameTime();
+            prop_throws_.clear();
             level_name_ = level->s_LevelName;
         }
         if (state == LEVEL_WIN) {

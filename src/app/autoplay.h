@@ -1,7 +1,10 @@
 // The autoplay bot: plays as a person would, only through the primary
 // pointer. It taps the start surface, holds on the nearest woken monster's
-// body and lifts to throw, and moves on through the win panel's button. It
-// is how we check that every shipped level can be won in a row.
+// body and lifts to throw, and moves on through the win panel's button.
+// While no monster it can reach is awake it throws at what a player would
+// try for: a jackpot board that has not paid yet and crates (never an
+// explosive barrel, never across a monster), at most twice each. It is how
+// we check that every shipped level can be won in a row.
 #pragma once
 
 #include "platform/core/math.h"
@@ -58,6 +61,9 @@ private:
     void Step(World& world);
     void Count(World& world, bool won);
     void Fight(World& world);
+    // Where a throw at a prop would go, when no monster needs it; false for none.
+    bool PropTarget(World& world, Vec3 eye, Vec3* aim);
+    void Throw(World& world, Vec3 aim);
     void ClickWidget(World& world, const char* path);
     void Finish(Status result);
 
@@ -76,6 +82,8 @@ private:
     float level_started_ = 0.0f;
     std::string level_name_;
     Vec2 aim_{};
+    std::vector<std::pair<const void*, int>>
+        prop_throws_; // this level's props thrown at, and how often
     std::vector<Tally> tallies_;
     int wallet_ = 0; // the wallet when the bot stopped
 };

@@ -4,6 +4,7 @@
 #include "game/register.h"
 #include "platform/ads/ad_view.h"
 #include "platform/ads/ads_settings.h"
+#include "platform/particles/particles.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/services/locale.h"
@@ -62,6 +63,7 @@ Status GameHost::Start(const HostOptions& options) {
     RegisterPhysicsClasses(world.Registry());
     RegisterNavClasses(world.Registry());
     RegisterRenderClasses(world.Registry());
+    RegisterParticleClasses(world.Registry());
     RegisterAnimClasses(world.Registry());
     RegisterAudioClasses(world.Registry());
     RegisterAdsClasses(world.Registry());
@@ -151,7 +153,13 @@ Status GameHost::Start(const HostOptions& options) {
         return Status::Error(where + s.message());
     }
     physics_ = std::make_unique<PhysicsSystem>(world, physics_settings);
-    nav_ = std::make_unique<NavSystem>(world);
+    NavSettings nav_settings;
+    if (Status s =
+            LoadNavSettings(content_dir + "/navigation.json", "navigation.json", &nav_settings);
+        !s) {
+        return Status::Error(where + s.message());
+    }
+    nav_ = std::make_unique<NavSystem>(world, nav_settings);
     analytics_ = StartAnalyticsServices(world, options.prefs_file, content_dir);
     InstallMainCameraProjector(world);
     if (options.first_scene >= 0) {

@@ -117,6 +117,7 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<WaterFall>("WaterFall");
     registry.Register<LightFade_In>("LightFade_In");
     registry.Register<ef_LightFlash>("ef_LightFlash");
+    registry.Register<ParticleList>("ParticleList");
     registry.Register<DestroyEffect>("DestroyEffect");
     registry.Register<RandomDecal>("RandomDecal");
     registry.Register<HideMaterial>("HideMaterial");

@@ -63,11 +63,12 @@ TEST_F(AutoplayTest, TheBotWinsEveryLevelOfANewProfileInARow) {
               std::string::npos);
 }
 
-// The bot wins at a low, the usual and a high frame rate, and somewhere in
-// the catalogue it skewers two live monsters on one stake.
+// The bot wins at a low, the usual and a high frame rate; somewhere in the
+// catalogue it skewers two live monsters on one stake, and in the quiet
+// stretches it breaks crates and takes jackpots, which the props block counts.
 class AutoplayFpsTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(AutoplayFpsTest, TheBotWinsEveryLevelAndLandsAMultipleKill) {
+TEST_P(AutoplayFpsTest, TheBotWinsEveryLevelLandsAMultipleKillBreaksCratesAndTakesJackpots) {
     options.autoplay = true;
     options.fps = GetParam();
     ASSERT_EQ(RunGame(options, out, err), 0) << err.str() << out.str();
@@ -75,14 +76,21 @@ TEST_P(AutoplayFpsTest, TheBotWinsEveryLevelAndLandsAMultipleKill) {
     EXPECT_TRUE(story.lost.empty());
     EXPECT_GE(story.won.size(), 3u);
     int most_on_one_stake = 0;
+    json props;
     for (const json& frame : Trace(true)) {
         if (frame.contains("Stake")) {
             for (const json& stake : frame["Stake"]["stakes"]) {
                 most_on_one_stake = std::max(most_on_one_stake, stake["live_pins"].get<int>());
             }
         }
+        if (frame.contains("props")) {
+            props = frame["props"];
+        }
     }
     EXPECT_GE(most_on_one_stake, 2) << "no stake carried two live monsters";
+    ASSERT_TRUE(props.is_object());
+    EXPECT_GE(props["broken"].get<int>() - props["exploded"].get<int>(), 1) << "no crate broken";
+    EXPECT_GE(props["jackpots"].get<int>(), 1) << "no jackpot taken";
 }
 
 // A person's start tap lasts a tenth of a second or so, longer than a frame

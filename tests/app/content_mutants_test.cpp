@@ -44,6 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Mutant{"gravityPastAFloat", "physics.json", "-9.81", "-3.5e38",
                "physics.json: /gravity/1: number -3.5e+38 is out of range (-100 to 100)"},
+        Mutant{"evenAvoidanceDivisions", "navigation.json", R"("adaptive_divisions": 7,
+      "adaptive_rings": 2,
+      "adaptive_depth": 5)",
+               R"("adaptive_divisions": 8,
+      "adaptive_rings": 2,
+      "adaptive_depth": 5)",
+               "navigation.json: /obstacle_avoidance/HighQualityObstacleAvoidance/"
+               "adaptive_divisions: int 8 is even"},
         Mutant{"emissionPastADouble", "materials/boss_head.json", "0.15", "1e400",
                "materials/boss_head.json: /emission/0: not valid JSON: "
                "[json.exception.out_of_range.406] "

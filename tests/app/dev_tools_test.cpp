@@ -131,12 +131,12 @@ TEST_F(DevToolsTest, AMonsterWalksOnTheKeyboardAndIsHandedBack) {
     }
 }
 
-TEST_F(DevToolsTest, TheAnimationBrowserPlaysAndScrubsEveryClipOfEveryShippedMonster) {
+TEST_F(DevToolsTest, TheAnimationBrowserPlaysAndScrubsEveryClipOfEveryShippedCharacter) {
     ContentLibrary& content = shipped.host.Content();
     int clips = 0;
     for (const char* file :
          {"templates/characters/monster_walk1.json", "templates/characters/monster_walk2.json",
-          "templates/characters/boss.json"}) {
+          "templates/characters/boss.json", "templates/characters/child.json"}) {
         SCOPED_TRACE(file);
         Status status = Status::Ok();
         const Template* monster = content.GetTemplate(file, &status);

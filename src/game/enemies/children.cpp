@@ -12,11 +12,12 @@
 #include "platform/physics/rigid_body.h"
 
 namespace {
-constexpr float kCageRise = 2.0f;    // units per second
-constexpr float kFreeHeight = 2.0f;  // the child is free once the cage is this high
-constexpr float kStopHeight = 10.0f; // and the trap rests above this
-constexpr float kOpenVolume = 2.0f;  // the cage's sound, loud (capped at full volume)
-constexpr float kPitchSpread = 0.1f; // a cry's pitch varies this much either way
+constexpr float kCageRise = 2.0f;             // units per second
+constexpr float kFreeHeight = 2.0f;           // the child is free once the cage is this high
+constexpr float kStopHeight = 10.0f;          // and the trap rests above this
+constexpr float kOpenVolume = 2.0f;           // the cage's sound, loud (capped at full volume)
+constexpr float kPitchSpread = 0.1f;          // a cry's pitch varies this much either way
+constexpr const char* kCowerBool = "b_Cower"; // the machine's crouch while caged
 } // namespace
 
 // ---- the child
@@ -76,7 +77,14 @@ void Npc_Children::OnTriggerEnter(mv::Collider& other) {
     const mv::RigidBody* body = other.AttachedRigidBody();
     const bool player = other.gameObject().CompareTag("Player") ||
                         (body != nullptr && body->gameObject().CompareTag("Player"));
-    if (!player || en_CrySound.empty() || a_SfxCrySound == nullptr) {
+    if (!player) {
+        return;
+    }
+    // still caged, it shrinks down from whoever comes
+    if (en_NpcChildrenState == NPC_CHILDREN_SCARY && m_AnimationHandler != nullptr) {
+        m_AnimationHandler->SetAnimationBool(kCowerBool, true);
+    }
+    if (en_CrySound.empty() || a_SfxCrySound == nullptr) {
         return;
     }
     const int pick = mv::Rand().Range(static_cast<int>(en_CrySound.size()));

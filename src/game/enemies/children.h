@@ -48,7 +48,7 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
-    // the player near: a cry
+    // the player near: a cry, and while caged the machine's "b_Cower"
     void OnTriggerEnter(mv::Collider& other) override;
 };
 

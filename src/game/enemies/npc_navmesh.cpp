@@ -48,6 +48,7 @@ void Npc_NavMesh::Describe(mv::ClassBuilder<Npc_NavMesh>& c) {
         .Field("f_RotToTargetSpeed", &Npc_NavMesh::f_RotToTargetSpeed)
         .Range(0, 36000)
         .Enum("en_StakeHitSound", &Npc_NavMesh::en_StakeHitSound, {MV_SOUND_TYPE_NAMES})
+        .Field("m_HitFx", &Npc_NavMesh::m_HitFx)
         .Field("m_NpcSoundHandler", &Npc_NavMesh::m_NpcSoundHandler)
         .Field("b_PlayStepSound", &Npc_NavMesh::b_PlayStepSound)
         .Field("f_WalkFootStepsTime", &Npc_NavMesh::f_WalkFootStepsTime)
@@ -263,6 +264,7 @@ void Npc_NavMesh::OnTriggerEnter(mv::Collider& other) {
 void Npc_NavMesh::SetStake(mv::GameObject* StakeObj, mv::GameObject* m_HitObject,
                            float f_DamagePoint) {
     sfx::PlayOneOf(en_StakeHitSound, 1.0f);
+    SpawnHitFx(StakeObj, m_HitObject);
     if (bDead) {
         return;
     }
@@ -298,6 +300,18 @@ void Npc_NavMesh::SetStake(mv::GameObject* StakeObj, mv::GameObject* m_HitObject
     if (b_WalkType_2 && m_AnimationHandler != nullptr) {
         m_AnimationHandler->SetAnimationTrigger(mv::Rand().Range(2) == 1 ? "t_Hit_01" : "t_Hit_02");
     }
+}
+
+// The body bleeds where the stake went in, the dead too.
+void Npc_NavMesh::SpawnHitFx(const mv::GameObject* stake, const mv::GameObject* bone) {
+    if (m_HitFx == nullptr) {
+        return;
+    }
+    const mv::GameObject* at = bone != nullptr ? bone : &gameObject();
+    const mv::Vec3 flight = stake != nullptr ? stake->transform().Forward() : transform().Forward();
+    // it spurts back out of the wound, towards the thrower
+    world().Instantiate(*m_HitFx, at->transform().Position(),
+                        mv::Quat::LookRotation(flight * -1.0f), level::Root());
 }
 
 void Npc_NavMesh::EnableRagDollForDead() {

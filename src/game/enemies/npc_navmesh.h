@@ -49,6 +49,10 @@ public:
     float f_RotToTargetSpeed = 5.0f; // turn rate factor, per second
     mv::Vec3 v_CurrentTarget{};
     std::vector<enumSoundType> en_StakeHitSound;
+    // Blood where a stake goes in (template, optional): made at the struck
+    // bone, spurting back against the stake's flight, under the level's root so it
+    // goes with the level; it removes itself.
+    const mv::Template* m_HitFx = nullptr;
     NpcSoundHandler* m_NpcSoundHandler = nullptr; // found below when unset
     bool b_PlayStepSound = true;
     float f_CurentFootStepsTime = 0.0f; // game time of the next footstep
@@ -86,6 +90,7 @@ protected:
 private:
     void SetDeath();
     void CompliteDeath();
+    void SpawnHitFx(const mv::GameObject* stake, const mv::GameObject* bone);
     void RotateTowards(mv::Vec3 v_Target);
     void FootStepTick();
     void AngryGrowl();

@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
+#include "platform/particles/particles.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 
@@ -175,6 +176,31 @@ void ef_LightFlash::OnFrame() {
         m_Light->SetEnabled(false);
         b_Flash = false;
     }
+}
+
+// ---- particle groups
+
+void ParticleList::Describe(mv::ClassBuilder<ParticleList>& c) {
+    c.Field("m_ParticleList", &ParticleList::m_ParticleList)
+        .Field("b_EnableParticleList", &ParticleList::b_EnableParticleList);
+}
+
+void ParticleList::ParticleStart() {
+    for (mv::ParticleEmitter* e : m_ParticleList) {
+        if (e != nullptr) {
+            e->Play();
+        }
+    }
+    b_EnableParticleList = true;
+}
+
+void ParticleList::ParticleStop() {
+    for (mv::ParticleEmitter* e : m_ParticleList) {
+        if (e != nullptr) {
+            e->Stop();
+        }
+    }
+    b_EnableParticleList = false;
 }
 
 // ---- effects that go by themselves, decals, hidden meshes

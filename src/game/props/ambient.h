@@ -9,9 +9,12 @@
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
 
+#include <vector>
+
 namespace mv {
 class Light;
 class MeshRenderer;
+class ParticleEmitter;
 } // namespace mv
 
 // Pulses the object's scale from its own to maxScale and back while
@@ -118,6 +121,21 @@ public:
 protected:
     void OnCreate() override;
     void OnFrame() override;
+};
+
+// A group of particle emitters switched on and off together (a censer's
+// smoke and embers, a cellar's drips), for animation and editor events.
+// Empty entries are skipped.
+class ParticleList : public mv::Component {
+public:
+    std::vector<mv::ParticleEmitter*> m_ParticleList;
+    bool b_EnableParticleList = false;
+
+    static void Describe(mv::ClassBuilder<ParticleList>& c);
+    // Every emitter of the list starts a new cycle (its burst at once).
+    void ParticleStart();
+    // Every emitter stops emitting; what is in the air lives out its life.
+    void ParticleStop();
 };
 
 // Removes its object `time` seconds after it appears.

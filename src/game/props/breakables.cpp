@@ -26,14 +26,16 @@ int32_t PropsTally::broken = 0;
 int32_t PropsTally::exploded = 0;
 int32_t PropsTally::loot_taken = 0;
 int32_t PropsTally::zones_fired = 0;
+int32_t PropsTally::jackpots = 0;
 
-void PropsTally::ResetStatics() { broken = exploded = loot_taken = zones_fired = 0; }
+void PropsTally::ResetStatics() { broken = exploded = loot_taken = zones_fired = jackpots = 0; }
 
 bool PropsTally::Trace(mv::World& /*world*/, mv::TraceBlock& block) {
     block.Set("broken", broken);
     block.Set("exploded", exploded);
     block.Set("loot_taken", loot_taken);
     block.Set("zones_fired", zones_fired);
+    block.Set("jackpots", jackpots);
     return true;
 }
 

@@ -113,6 +113,7 @@ struct PropsTally {
     static int32_t exploded;
     static int32_t loot_taken;
     static int32_t zones_fired;
+    static int32_t jackpots; // boards that paid their level's jackpot
     static void ResetStatics();
     static bool Trace(mv::World& world, mv::TraceBlock& block);
 };

@@ -3,6 +3,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/level/session.h"
 #include "game/profile/profile.h"
+#include "game/props/breakables.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -70,6 +71,7 @@ void Interaction::SetActivate(bool b_BonusEvent) {
     // still stick and flash it, for nothing
     if (!paid_) {
         paid_ = true;
+        ++PropsTally::jackpots;
         level::EarnCoins(coins);
     }
 }

@@ -32,6 +32,8 @@ public:
 
     // A stake struck the object; b_BonusEvent when the stake was loaded.
     void SetActivate(bool b_BonusEvent);
+    // This level's jackpot has been paid (a board pays once a level).
+    bool Paid() const { return paid_; }
 
     static void Describe(mv::ClassBuilder<Interaction>& c);
 

@@ -21,13 +21,18 @@ namespace mv {
 class World;
 
 // Rotation keys of one bone, by its path below the animated object ("" is
-// the object itself).
+// the object itself), and optionally offset keys that move the bone away from
+// where it stands in its template (a crouch, a hop).
 struct AnimTrack {
     std::string bone;
     std::vector<float> times; // seconds, increasing, the first >= 0
     std::vector<Quat> rotations;
+    std::vector<float> offset_times; // the same rules; empty: the bone never moves
+    std::vector<Vec3> offsets;       // units, in the bone's parent's space
     // The rotation at time t, held before the first key and after the last.
     Quat Sample(float t) const;
+    // The offset at time t, likewise; zero without offset keys.
+    Vec3 SampleOffset(float t) const;
 };
 
 struct AnimClip {
@@ -146,6 +151,9 @@ private:
     float fade_length_ = 0.0f; // > 0 while fading
     float fade_elapsed_ = 0.0f;
     mutable std::vector<std::string> unknown_told_; // parameter names already logged
+    // Where each bone that a clip moves stood before any clip moved it, by
+    // path (a bone a stake carries away is simply not found again).
+    std::map<std::string, Vec3, std::less<>> rest_positions_;
 };
 
 void RegisterAnimClasses(ComponentRegistry& registry);

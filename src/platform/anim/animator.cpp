@@ -49,6 +49,22 @@ Quat AnimTrack::Sample(float t) const {
     return Slerp(rotations[i - 1], rotations[i], (t - times[i - 1]) / span);
 }
 
+Vec3 AnimTrack::SampleOffset(float t) const {
+    if (offset_times.empty()) {
+        return {};
+    }
+    if (t <= offset_times.front()) {
+        return offsets.front();
+    }
+    if (t >= offset_times.back()) {
+        return offsets.back();
+    }
+    const auto next = std::upper_bound(offset_times.begin(), offset_times.end(), t);
+    const auto i = static_cast<size_t>(next - offset_times.begin());
+    const float f = (t - offset_times[i - 1]) / (offset_times[i] - offset_times[i - 1]);
+    return offsets[i - 1] + (offsets[i] - offsets[i - 1]) * f;
+}
+
 void Animator::Describe(ClassBuilder<Animator>& c) {
     c.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
 }
@@ -184,17 +200,44 @@ void Animator::ApplyPose() {
         return;
     }
     const float t = ClipTime(*clip, time_);
+    const float from_t = from != nullptr ? ClipTime(*from, from_time_) : 0.0f;
+    const float fade = from != nullptr ? fade_elapsed_ / fade_length_ : 1.0f;
     for (const AnimTrack& track : clip->tracks) {
         Transform* bone = track.bone.empty() ? &transform() : transform().Find(track.bone);
         if (bone == nullptr) {
             continue;
         }
         Quat rotation = track.Sample(t);
-        if (const AnimTrack* old = TrackFor(from, track.bone)) {
-            const Quat was = old->Sample(ClipTime(*from, from_time_));
-            rotation = Slerp(was, rotation, fade_elapsed_ / fade_length_);
+        Vec3 offset = track.SampleOffset(t);
+        if (from != nullptr) {
+            Vec3 was{}; // a bone the old clip did not move fades from its place
+            if (const AnimTrack* old = TrackFor(from, track.bone)) {
+                rotation = Slerp(old->Sample(from_t), rotation, fade);
+                was = old->SampleOffset(from_t);
+            }
+            offset = was + (offset - was) * fade;
         }
         bone->SetLocalRotation(rotation);
+        auto rest = rest_positions_.find(track.bone);
+        if (rest == rest_positions_.end() && !track.offsets.empty()) {
+            rest = rest_positions_.emplace(track.bone, bone->LocalPosition()).first;
+        }
+        if (rest != rest_positions_.end()) {
+            bone->SetLocalPosition(rest->second + offset);
+        }
+    }
+    // a bone an earlier clip moved and this one does not goes back to its place
+    for (const auto& [path, rest] : rest_positions_) {
+        if (TrackFor(clip, path) != nullptr) {
+            continue;
+        }
+        Transform* bone = path.empty() ? &transform() : transform().Find(path);
+        if (bone == nullptr) {
+            continue;
+        }
+        const AnimTrack* old = TrackFor(from, path);
+        const Vec3 offset = old != nullptr ? old->SampleOffset(from_t) * (1.0f - fade) : Vec3{};
+        bone->SetLocalPosition(rest + offset);
     }
 }
 

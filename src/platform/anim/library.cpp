@@ -11,8 +11,10 @@
 //                     {"from": "Idle", "to": "Run", "when": [{"param": "b_SetRun", "is": true}]}] }
 // A clip:
 //   { "length": 1.0, "loop": true,
-//     "tracks": [{"bone": "Hips/Spine", "keys": [[0, 0, 0, 0], [0.5, 10, 0, 0]]}] }
-// Keys are [seconds, x, y, z] with Euler degrees.
+//     "tracks": [{"bone": "Hips/Spine", "keys": [[0, 0, 0, 0], [0.5, 10, 0, 0]]},
+//                {"bone": "Hips", "keys": [[0, 0, 0, 0]], "offsets": [[0, 0, -0.3, 0]]}] }
+// Keys are [seconds, x, y, z] with Euler degrees; offsets [seconds, x, y, z]
+// in units from where the bone stands in its template.
 #include "platform/anim/anim.h"
 
 #include "platform/core/file.h"
@@ -30,7 +32,34 @@ constexpr double kMaxClipSeconds = 600.0; // a clip's length and its key times
 constexpr double kMaxSpeed = 100.0;       // a state's playback speed
 constexpr double kMaxFade = 60.0;         // seconds of cross-fade
 constexpr double kMaxExitTime = 100.0;    // clip lengths before an exit
-constexpr double kMaxDegrees = 36000.0;   // a key's Euler angle
+constexpr double kMaxDegrees = 36000.0;
+constexpr double kMaxOffset = 100.0; // units a clip moves a bone
+
+// A list of [seconds, x, y, z] keys, times increasing, values within +-limit.
+Status Keys(const JsonAt& keys, double limit, std::vector<float>* times,
+            std::vector<Vec3>* values) {
+    for (size_t k = 0; k < keys.Size(); ++k) {
+        const JsonAt key = keys[k];
+        float v[4] = {};
+        if (!key.IsArray() || key.Size() != 4) {
+            return key.Error("expected [seconds, x, y, z], got " + DescribeJson(key.Value()));
+        }
+        if (Status s = key[size_t{0}].Float(0.0, kMaxClipSeconds, &v[0]); !s) {
+            return s;
+        }
+        for (size_t c = 1; c < 4; ++c) {
+            if (Status s = key[c].Float(-limit, limit, &v[c]); !s) {
+                return s;
+            }
+        }
+        if (!times->empty() && v[0] <= times->back()) {
+            return key.Error("key times must start at 0 or later and increase");
+        }
+        times->push_back(v[0]);
+        values->push_back({v[1], v[2], v[3]});
+    }
+    return Status::Ok();
+} // a key's Euler angle
 
 Status ReadText(const std::string& dir, const std::string& file, std::string* text) {
     if (file.empty() || file.front() == '/' || file.find("..") != std::string::npos ||
@@ -160,7 +189,7 @@ Status AnimLibrary::ParseClip(const std::string& file, std::string_view text,
         }
         for (size_t i = 0; i < tracks.Size(); ++i) {
             const JsonAt t = tracks[i];
-            if (Status s = t.ExpectKeys({"bone", "keys"}); !s) {
+            if (Status s = t.ExpectKeys({"bone", "keys", "offsets"}); !s) {
                 return s;
             }
             AnimTrack track;
@@ -172,27 +201,21 @@ Status AnimLibrary::ParseClip(const std::string& file, std::string_view text,
             if (!t.Has("keys") || !t["keys"].IsArray() || t["keys"].Size() == 0) {
                 return JsonError(file, t.Path() + "/keys", "expected a list of keys");
             }
-            const JsonAt keys = t["keys"];
-            for (size_t k = 0; k < keys.Size(); ++k) {
-                const JsonAt key = keys[k];
-                float v[4] = {};
-                if (!key.IsArray() || key.Size() != 4) {
-                    return key.Error("expected [seconds, x, y, z], got " +
-                                     DescribeJson(key.Value()));
+            std::vector<Vec3> rotations;
+            if (Status s = Keys(t["keys"], kMaxDegrees, &track.times, &rotations); !s) {
+                return s;
+            }
+            for (const Vec3& e : rotations) {
+                track.rotations.push_back(Quat::Euler(e));
+            }
+            if (t.Has("offsets")) {
+                if (!t["offsets"].IsArray() || t["offsets"].Size() == 0) {
+                    return JsonError(file, t.Path() + "/offsets", "expected a list of keys");
                 }
-                if (Status s = key[size_t{0}].Float(0.0, kMaxClipSeconds, &v[0]); !s) {
+                if (Status s = Keys(t["offsets"], kMaxOffset, &track.offset_times, &track.offsets);
+                    !s) {
                     return s;
                 }
-                for (size_t c = 1; c < 4; ++c) {
-                    if (Status s = key[c].Float(-kMaxDegrees, kMaxDegrees, &v[c]); !s) {
-                        return s;
-                    }
-                }
-                if (!track.times.empty() && v[0] <= track.times.back()) {
-                    return key.Error("key times must start at 0 or later and increase");
-                }
-                track.times.push_back(v[0]);
-                track.rotations.push_back(Quat::Euler({v[1], v[2], v[3]}));
             }
             clip->tracks.push_back(std::move(track));
         }

@@ -19,9 +19,13 @@ dtCrowdAgentParams AgentParams(const NavMeshAgent& a) {
     // No separation steering: it pushes agents apart across the whole query
     // range (several units), so a chaser would stall short of a standing
     // target. Avoidance and the crowd's overlap resolution keep bodies apart.
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = 3;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // The crowd's parameter slots 0..3 hold the Low..High levels.
+    const int quality = static_cast<int>(a.obstacleAvoidanceType);
+    if (quality >= 1 && quality <= kAvoidanceQualityCount) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(quality - 1);
+    }
     p.separationWeight = 0.0f;
     p.queryFilterType = 0;
     return p;
@@ -52,7 +56,15 @@ void NavMeshAgent::Describe(ClassBuilder<NavMeshAgent>& c) {
         .Range(0, 100)
         .Field("height", &NavMeshAgent::height)
         .Range(0, 100)
-        .Field("updateRotation", &NavMeshAgent::updateRotation);
+        .Field("updateRotation", &NavMeshAgent::updateRotation)
+        .Enum(
+            "obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType,
+            {{"NoObstacleAvoidance", ObstacleAvoidanceType::NoObstacleAvoidance},
+             {"LowQualityObstacleAvoidance", ObstacleAvoidanceType::LowQualityObstacleAvoidance},
+             {"MedQualityObstacleAvoidance", ObstacleAvoidanceType::MedQualityObstacleAvoidance},
+             {"GoodQualityObstacleAvoidance", ObstacleAvoidanceType::GoodQualityObstacleAvoidance},
+             {"HighQualityObstacleAvoidance", ObstacleAvoidanceType::HighQualityObstacleAvoidance}})
+        .Range(0, 4);
 }
 
 void NavMeshAgent::OnEnable() {
@@ -111,6 +123,15 @@ void NavMeshAgent::SetStopped(bool stopped) {
 
 void NavMeshAgent::SetSpeed(float units_per_second) {
     speed = std::max(units_per_second, 0.0f);
+    PushParams();
+}
+
+void NavMeshAgent::SetObstacleAvoidanceType(ObstacleAvoidanceType type) {
+    obstacleAvoidanceType = type;
+    PushParams();
+}
+
+void NavMeshAgent::PushParams() {
     NavSystem::Impl* impl = NavImplOf(world());
     AgentEntry* e = impl != nullptr ? impl->Find(this) : nullptr;
     if (e != nullptr && e->data != nullptr) {
@@ -136,6 +157,9 @@ bool NavMeshAgent::IsOnOffMeshLink() const {
 
 NavPathStatus NavMeshAgent::PathStatus() const {
     const dtCrowdAgent* ag = CrowdAgent(*this);
+    if (ag != nullptr && has_destination_ && held_at_end_) {
+        return NavPathStatus::PARTIAL;
+    }
     if (ag == nullptr || !has_destination_ || ag->state == DT_CROWDAGENT_STATE_INVALID ||
         ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
         return NavPathStatus::INVALID;
@@ -159,6 +183,9 @@ NavPathStatus NavMeshAgent::PathStatus() const {
 
 float NavMeshAgent::RemainingDistance() const {
     const dtCrowdAgent* ag = CrowdAgent(*this);
+    if (ag != nullptr && has_destination_ && held_at_end_) {
+        return Distance(end_, {ag->npos[0], ag->npos[1], ag->npos[2]});
+    }
     if (ag == nullptr || !has_destination_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
         return 0.0f;
     }

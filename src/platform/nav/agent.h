@@ -6,12 +6,13 @@
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/nav/avoidance.h"
 
 namespace mv {
 
 enum class NavPathStatus {
     COMPLETE, // the destination is reached by the path
-    PARTIAL,  // out of reach: the agent goes as near as it can
+    PARTIAL,  // out of reach: the agent goes as near as it can and stops there
     INVALID,  // no path: no destination, or the agent is off any mesh
 };
 
@@ -24,6 +25,10 @@ public:
     float radius = 0.5f;         // for keeping apart from other agents, units
     float height = 2.0f;
     bool updateRotation = true; // turn the object to face where it walks
+    // How carefully it steers round other agents (content/navigation.json
+    // tunes each level). Code changes it through SetObstacleAvoidanceType.
+    ObstacleAvoidanceType obstacleAvoidanceType =
+        ObstacleAvoidanceType::HighQualityObstacleAvoidance;
     static void Describe(ClassBuilder<NavMeshAgent>& c);
 
     // Sets where to go. False when no mesh point lies near it or the agent is
@@ -40,6 +45,7 @@ public:
     void SetStopped(bool stopped);
     float Speed() const { return speed; }
     void SetSpeed(float units_per_second);
+    void SetObstacleAvoidanceType(ObstacleAvoidanceType type);
 
     // Units per second, world space.
     Vec3 Velocity() const;
@@ -59,10 +65,15 @@ protected:
 private:
     friend class NavSystem;
     friend struct NavAgentAccess;
+    // Hands speed, size and avoidance to the crowd it is in, if any.
+    void PushParams();
     Vec3 destination_{};
     bool has_destination_ = false;
     bool stopped_ = false;
     bool reported_partial_ = false; // the log said so for this destination
+    // At the end of a partial path: held still there until the next request.
+    bool held_at_end_ = false;
+    Vec3 end_{};
 };
 
 } // namespace mv

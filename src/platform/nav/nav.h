@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/world.h"
+#include "platform/nav/avoidance.h"
 
 #include <memory>
 
@@ -21,7 +22,8 @@ class NavSystem : public IEngineSystem {
 public:
     // Adds itself to the world's systems; removes itself when destroyed,
     // which must happen before the world goes (declare it after the world).
-    explicit NavSystem(World& world);
+    // Every crowd it makes avoids obstacles as settings say.
+    explicit NavSystem(World& world, NavSettings settings = {});
     ~NavSystem() override;
     NavSystem(const NavSystem&) = delete;
     NavSystem& operator=(const NavSystem&) = delete;
@@ -36,6 +38,7 @@ public:
     // Moves agents by dt game seconds (FrameEnd calls it; benchmarks too).
     void UpdateAgents(float dt);
     int AgentCount() const;
+    const NavSettings& Settings() const;
 
     // For the kind's own components.
     struct Impl;

@@ -10,6 +10,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,14 +67,26 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavBuildInput& input, const 
 // Sets each link's polygon flags from its component's enabled state.
 void ApplyLinkFlags(NavMeshData& data);
 
+// The end of a partial path is reached within kPartialArrival units of it,
+// or, for an agent within its neighbour range of the end (others standing
+// there already), when it has come no kPartialProgress closer in
+// kPartialStallTime seconds.
+constexpr float kPartialArrival = 0.1f;
+constexpr float kPartialProgress = 0.05f;
+constexpr float kPartialStallTime = 1.0f;
+
 struct AgentEntry {
     NavMeshAgent* agent = nullptr;
     NavMeshData* data = nullptr;
     int index = -1;
+    // Towards the end of a partial path: the nearest it has come since the
+    // last request, and for how long it has come no nearer.
+    float closest = std::numeric_limits<float>::max();
+    float stalled = 0.0f;
 };
 
 struct NavSystem::Impl {
-    explicit Impl(World& w) : world(w) {}
+    Impl(World& w, const NavSettings& s) : world(w), settings(s) {}
 
     AgentEntry* Find(const NavMeshAgent* a);
     void AddAgent(NavMeshAgent* a);
@@ -85,11 +98,16 @@ struct NavSystem::Impl {
     void DataGoing(NavMeshData* data);
     // A surface has a new mesh; agents without one look again.
     void DataCame(NavMeshData* data);
+    // Asks the crowd for the agent's destination (or a stop) afresh.
     void RequestMove(AgentEntry& e);
+    // After a crowd update: an agent that has reached the end of a partial
+    // path is told to stand still there.
+    void HoldAtPartialEnd(AgentEntry& e, const dtCrowdAgent& ag, float dt);
     void LinkChanged(OffMeshLink* link, bool needs_rebuild);
     void Update(float dt);
 
     World& world;
+    NavSettings settings;
     std::vector<AgentEntry> agents;
     std::vector<NavMeshData*> meshes;
     std::vector<NavMeshSurface*> rebuild;

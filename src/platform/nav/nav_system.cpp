@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace mv {
 namespace {
@@ -122,6 +123,21 @@ void NavSystem::Impl::DataGoing(NavMeshData* data) {
 
 void NavSystem::Impl::DataCame(NavMeshData* data) {
     meshes.push_back(data);
+    for (int i = 0; i < kAvoidanceQualityCount; ++i) {
+        const AvoidanceQuality& q = settings.quality[static_cast<size_t>(i)];
+        dtObstacleAvoidanceParams p{};
+        p.velBias = q.velocity_bias;
+        p.weightDesVel = q.weight_desired_velocity;
+        p.weightCurVel = q.weight_current_velocity;
+        p.weightSide = q.weight_side;
+        p.weightToi = q.weight_time_of_impact;
+        p.horizTime = q.horizon_time;
+        p.gridSize = static_cast<unsigned char>(q.grid_size);
+        p.adaptiveDivs = static_cast<unsigned char>(q.adaptive_divisions);
+        p.adaptiveRings = static_cast<unsigned char>(q.adaptive_rings);
+        p.adaptiveDepth = static_cast<unsigned char>(q.adaptive_depth);
+        data->crowd->setObstacleAvoidanceParams(i, &p);
+    }
     ApplyLinkFlags(*data);
     for (AgentEntry& e : agents) {
         Attach(e);
@@ -134,6 +150,9 @@ void NavSystem::Impl::RequestMove(AgentEntry& e) {
     }
     NavMeshAgent& a = *e.agent;
     dtCrowd& crowd = *e.data->crowd;
+    a.held_at_end_ = false;
+    e.closest = std::numeric_limits<float>::max();
+    e.stalled = 0.0f;
     if (!a.has_destination_) {
         crowd.resetMoveTarget(e.index);
         return;
@@ -161,6 +180,13 @@ void NavSystem::Impl::LinkChanged(OffMeshLink* link, bool needs_rebuild) {
                                      [link](const NavLinkRecord& r) { return r.link == link; });
         if (!needs_rebuild && has) {
             ApplyLinkFlags(*d);
+            // A way may have opened or closed: agents held at the end of a
+            // partial path on this mesh look again.
+            for (AgentEntry& e : agents) {
+                if (e.data == d && e.agent->held_at_end_) {
+                    RequestMove(e);
+                }
+            }
         }
     }
     if (needs_rebuild) {
@@ -170,6 +196,35 @@ void NavSystem::Impl::LinkChanged(OffMeshLink* link, bool needs_rebuild) {
             rebuild.push_back(s);
         }
     }
+}
+
+void NavSystem::Impl::HoldAtPartialEnd(AgentEntry& e, const dtCrowdAgent& ag, float dt) {
+    NavMeshAgent& a = *e.agent;
+    if (a.held_at_end_ || !a.has_destination_ || a.stopped_ ||
+        ag.targetState != DT_CROWDAGENT_TARGET_VALID || a.PathStatus() != NavPathStatus::PARTIAL) {
+        return;
+    }
+    // Left alone, Detour keeps re-planning the same short path and the agent
+    // circles its end for ever; others crowding the same end push at each
+    // other. It has arrived within kPartialArrival of the end, or when, near
+    // the end and free to move, it has come no closer for kPartialStallTime.
+    const float* end = ag.corridor.getTarget();
+    const float dx = end[0] - ag.npos[0];
+    const float dz = end[2] - ag.npos[2];
+    const float left = std::sqrt(dx * dx + dz * dz);
+    if (left < e.closest - kPartialProgress) {
+        e.closest = left;
+        e.stalled = 0.0f;
+    } else if (left <= ag.params.collisionQueryRange && ag.params.maxSpeed > 0.0f) {
+        e.stalled += dt;
+    }
+    if (left > kPartialArrival && e.stalled < kPartialStallTime) {
+        return;
+    }
+    a.held_at_end_ = true;
+    a.end_ = {end[0], end[1], end[2]};
+    const float zero[3] = {0, 0, 0};
+    e.data->crowd->requestMoveVelocity(e.index, zero);
 }
 
 void NavSystem::Impl::Update(float dt) {
@@ -200,6 +255,7 @@ void NavSystem::Impl::Update(float dt) {
             const float step = std::max(a.angularSpeed, 0.0f) * dt;
             t.SetRotation(angle <= step ? want : Slerp(t.Rotation(), want, step / angle));
         }
+        HoldAtPartialEnd(e, *ag, dt);
         if (!a.reported_partial_ && a.has_destination_ && !a.stopped_ &&
             a.PathStatus() == NavPathStatus::PARTIAL) {
             a.reported_partial_ = true;
@@ -211,7 +267,8 @@ void NavSystem::Impl::Update(float dt) {
     }
 }
 
-NavSystem::NavSystem(World& world) : impl_(std::make_unique<Impl>(world)) {
+NavSystem::NavSystem(World& world, NavSettings settings)
+    : impl_(std::make_unique<Impl>(world, settings)) {
     LiveSystems().push_back(this);
     world.AddSystem(this);
     for (NavMeshAgent* a : world.FindComponents<NavMeshAgent>()) {
@@ -251,6 +308,7 @@ void NavSystem::FrameStart() {
 void NavSystem::FrameEnd() { impl_->Update(impl_->world.DeltaTime()); }
 void NavSystem::UpdateAgents(float dt) { impl_->Update(dt); }
 int NavSystem::AgentCount() const { return static_cast<int>(impl_->agents.size()); }
+const NavSettings& NavSystem::Settings() const { return impl_->settings; }
 
 void RegisterNavClasses(ComponentRegistry& registry) {
     registry.Register<NavMeshSurface>("NavMeshSurface");

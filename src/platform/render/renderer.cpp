@@ -8,6 +8,7 @@
 #include "platform/render/mat4.h"
 #include "platform/render/material.h"
 #include "platform/render/overlay.h"
+#include "platform/render/particle_draw.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shaders.h"
 #include "platform/render/shapes.h"
@@ -176,6 +177,7 @@ struct Renderer::Gl {
     std::map<std::string, GLuint> textures;
     std::set<std::string> broken_textures;
     std::vector<float> instances; // 16 floats per instance
+    std::unique_ptr<ParticleDrawer> particles;
     DrawStats stats;
 
     ~Gl() {
@@ -205,6 +207,8 @@ struct Renderer::Gl {
     void UploadInstances();
     void BindInstances(size_t first);
     void DrawBatches(const std::vector<Batch>& batches, Program& program, bool materials);
+    void DrawBlended(const std::vector<Batch>& blended, size_t emitters,
+                     const ParticleScene& scene_view);
     void DrawCamera(const World& world, const Camera& camera, int width, int height,
                     const std::vector<const Light*>& lights, int shadow_light,
                     const Mat4& shadow_matrix);
@@ -373,13 +377,28 @@ void Renderer::Gl::DrawCamera(const World& world, const Camera& camera, int widt
     Gather(world, camera.cullingMask.mask, eye, ct.Forward(), &instances, &opaque, &blended,
            &stats.shapes);
     stats.gather_ms += ThreadCpuMs() - gather_start;
-    if (opaque.empty() && blended.empty()) {
-        return;
-    }
-    UploadInstances();
-
     const RenderSettings* settings = RenderSettings::Current(world);
     const Color ambient = settings != nullptr ? settings->ambientLight : world.AmbientLight();
+    ParticleScene particle_view;
+    particle_view.view_proj = view_proj;
+    particle_view.eye = eye;
+    particle_view.right = ct.Right();
+    particle_view.up = ct.Up();
+    particle_view.forward = ct.Forward();
+    particle_view.ambient = ambient;
+    if (settings != nullptr) {
+        particle_view.fog_color = settings->fogColor;
+        particle_view.fog_start = settings->fogStart;
+        particle_view.fog_end = settings->fogEnd;
+    }
+    const size_t emitters = particles->Gather(world, camera.cullingMask.mask, particle_view);
+    if (opaque.empty() && blended.empty() && emitters == 0) {
+        return;
+    }
+    if (!instances.empty()) {
+        UploadInstances();
+    }
+
     glUseProgram(scene.id);
     glUniformMatrix4fv(scene.U("uViewProj"), 1, GL_FALSE, view_proj.m.data());
     glUniform3f(scene.U("uCameraPos"), eye.x, eye.y, eye.z);
@@ -418,6 +437,11 @@ void Renderer::Gl::DrawCamera(const World& world, const Camera& camera, int widt
     glUniform4fv(scene.U("uLightDir"), count, dir);
     glUniform4fv(scene.U("uLightColor"), count, col);
     glUniform4fv(scene.U("uLightCone"), count, cone);
+    particle_view.light_count = count;
+    particle_view.light_pos = pos;
+    particle_view.light_dir = dir;
+    particle_view.light_color = col;
+    particle_view.light_cone = cone;
     glUniform1i(scene.U("uShadowLight"), shadow_light);
     glUniformMatrix4fv(scene.U("uShadowMatrix"), 1, GL_FALSE, shadow_matrix.m.data());
     glUniform1i(scene.U("uTexture"), 0);
@@ -433,15 +457,36 @@ void Renderer::Gl::DrawCamera(const World& world, const Camera& camera, int widt
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(blended, scene, true);
+    DrawBlended(blended, emitters, particle_view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// The blended surfaces and the particle emitters, farthest first, each
+// emitter one draw of its own program between the surfaces' draws.
+void Renderer::Gl::DrawBlended(const std::vector<Batch>& blended, size_t emitters,
+                               const ParticleScene& scene_view) {
+    size_t b = 0;
+    size_t e = 0;
+    std::vector<Batch> one(1);
+    while (b < blended.size() || e < emitters) {
+        if (e < emitters &&
+            (b >= blended.size() || particles->Distance(e) >= blended[b].distance)) {
+            particles->Draw(e++, scene_view);
+            ++stats.draw_calls;
+            continue;
+        }
+        glUseProgram(scene.id); // the particles' draw leaves no program bound
+        one[0] = blended[b++];
+        DrawBatches(one, scene, true);
+    }
 }
 
 void Renderer::Gl::DrawWorld(const World& world, GLuint destination, int width, int height) {
     const double start = ThreadCpuMs();
     stats = DrawStats{};
     pass = 0;
+    particles->BeginFrame();
     // Lights: directional ones first, then the rest in hierarchy order.
     std::vector<const Light*> lights;
     for (const Light* l : world.FindComponents<Light>()) {
@@ -553,6 +598,8 @@ void Renderer::Gl::DrawWorld(const World& world, GLuint destination, int width, 
     ++stats.draw_calls;
     glBindVertexArray(0);
     glUseProgram(0);
+    stats.particles = particles->particles_drawn;
+    stats.particle_ms = particles->gather_ms;
     stats.build_ms = ThreadCpuMs() - start;
 
     // 4. the overlay hook, in the state it promises
@@ -577,6 +624,10 @@ std::unique_ptr<Renderer> Renderer::Create(bool gles, std::string content_dir, s
         !Link(header, "shadow", shaders::kDepthVertex, shaders::kDepthFragment, &g.depth, error) ||
         !Link(header, "post-processing", shaders::kPostVertex, shaders::kPostFragment, &g.post,
               error)) {
+        return nullptr;
+    }
+    g.particles = ParticleDrawer::Create(header, error);
+    if (!g.particles) {
         return nullptr;
     }
     glGenBuffers(1, &g.instance_vbo);

@@ -12,7 +12,8 @@
 //      instanced draw each), then blended ones back to front; per-pixel
 //      directional, point and spot lights (at most 8, range fall-off, the
 //      spot's cone), ambient light and distance fog, textures with offset
-//      and tiling, emission
+//      and tiling, emission; particle emitters (particle_draw.h) go in among
+//      the blended ones by distance, one draw each
 //   3. post-processing into the destination (the window or a screenshot
 //      target): bloom, chromatic aberration, vignette
 //   4. the overlay hook (DrawOverlays): panels and developer tools
@@ -41,7 +42,9 @@ struct DrawStats {
     // (on a software GPU such as llvmpipe this includes its vertex work,
     // which runs in the calling thread)
     double build_ms = 0.0;
-    double gather_ms = 0.0; // of which finding, sorting and batching the shapes
+    double gather_ms = 0.0;   // of which finding, sorting and batching the shapes
+    int particles = 0;        // particles drawn (each emitter one draw call)
+    double particle_ms = 0.0; // of build_ms: gathering, sorting and uploading them
 };
 
 class Renderer {

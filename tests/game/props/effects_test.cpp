@@ -2,10 +2,13 @@
 // trigger zones, each on a small fixture of its own.
 #include "../combat_fixture.h"
 
+#include "game/enemies/npc_navmesh.h"
+#include "game/player/stake.h"
 #include "game/props/ambient.h"
 #include "game/props/breakables.h"
 #include "game/props/trigger_zones.h"
 #include "platform/core/handle.h"
+#include "platform/particles/particles.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/light.h"
@@ -164,6 +167,80 @@ TEST_F(EffectsTest, AFlashFadesOutInAQuarterSecondAndIsNothingWithoutALight) {
     dark->SetFlashLight();
     Frame();
     EXPECT_FALSE(dark->b_Flash);
+}
+
+// Blood spurts from the wound back towards the thrower, under the level
+// object so it goes with the level; a dead body bleeds too.
+TEST_F(EffectsTest, AStakeHitBleedsAtTheBoneUnderTheLevel) {
+    combat::FnTemplate blood("Blood", [](mv::World& w, mv::GameObject* parent) {
+        return w.CreateObject("Blood", parent);
+    });
+    Monster m = MakeMonster("M", {2, 0, 2});
+    m.npc->m_HitFx = &blood;
+    MakeLevelHandler();
+    Frame();
+    const auto bleeding = [this] {
+        std::vector<mv::GameObject*> found;
+        for (mv::GameObject* o : level->Children()) {
+            if (o->Name() == "Blood") {
+                found.push_back(o);
+            }
+        }
+        return found;
+    };
+    const auto hit = [this, &m](mv::GameObject* bone) {
+        Stake* s = IdleStake(bone->transform().Position());
+        m.npc->SetStake(&s->gameObject(), bone, 100.0f);
+        return s;
+    };
+    Stake* s = hit(m.head);
+    ASSERT_EQ(bleeding().size(), 1u);
+    const mv::GameObject* b = bleeding().front();
+    EXPECT_LT(mv::Distance(b->transform().Position(), m.head->transform().Position()), 1e-3f);
+    EXPECT_LT(mv::Distance(b->transform().Forward(), s->transform().Forward() * -1.0f), 1e-3f);
+    hit(m.head);
+    Frame();
+    ASSERT_TRUE(m.npc->bDead);
+    hit(m.pelvis);
+    EXPECT_EQ(bleeding().size(), 3u) << "every hit bleeds, on the dead as well";
+}
+
+// A censer's smoke and embers, switched together; an empty entry is skipped.
+TEST_F(EffectsTest, AParticleListSwitchesItsEmittersTogether) {
+    std::vector<mv::ParticleEmitter*> emitters;
+    for (const char* name : {"Smoke", "Embers"}) {
+        mv::World::BuildBatch batch(*world);
+        auto* e = world->CreateObject(name, level)->AddComponent<mv::ParticleEmitter>();
+        e->playOnAwake = false;
+        e->looping = true;
+        e->rateOverTime = 30;
+        e->burstCount = 4;
+        e->lifetime = {0.5f, 0.5f};
+        emitters.push_back(e);
+    }
+    auto* list = Spawn<ParticleList>("Censer", [&emitters](ParticleList& l) {
+        l.m_ParticleList = {emitters[0], nullptr, emitters[1]};
+    });
+    Frames(30);
+    EXPECT_EQ(emitters[0]->ParticleCount() + emitters[1]->ParticleCount(), 0)
+        << "off until started";
+    list->ParticleStart();
+    EXPECT_TRUE(list->b_EnableParticleList);
+    for (const mv::ParticleEmitter* e : emitters) {
+        EXPECT_TRUE(e->IsEmitting());
+        EXPECT_EQ(e->ParticleCount(), 4) << "each starts with its burst";
+    }
+    Frames(30);
+    for (const mv::ParticleEmitter* e : emitters) {
+        EXPECT_GT(e->ParticleCount(), 12);
+    }
+    list->ParticleStop();
+    EXPECT_FALSE(list->b_EnableParticleList);
+    EXPECT_FALSE(emitters[0]->IsEmitting());
+    EXPECT_GT(emitters[0]->ParticleCount(), 0) << "what is in the air lives out its life";
+    Frames(40);
+    EXPECT_FALSE(emitters[0]->IsAlive());
+    EXPECT_FALSE(emitters[1]->IsAlive());
 }
 
 TEST_F(EffectsTest, AZoneEnteredFirstByAnotherCreatesNothingButStillGoesAfterItsTimer) {

@@ -115,6 +115,32 @@ TEST_F(AnimTest, ATriggerFiresOnceAndAClipThatEndsHandsBack) {
     EXPECT_EQ(animator->CurrentState(), "Idle");
 }
 
+// A clip may move a bone as well as turn it (a crouch): the move fades in
+// with the state, and a state that does not move the bone puts it back.
+TEST_F(AnimTest, AClipThatMovesABoneFadesItThereAndTheNextPutsItBack) {
+    Write("anim/clips/run.json", R"({"length": 1, "tracks": [
+        {"bone": "Neck/Head", "keys": [[0, 0, -90, 0]]},
+        {"bone": "Neck", "keys": [[0, 0, 0, 0]], "offsets": [[0, 0, -0.5, 0], [1, 0, -0.5, 0.2]]}]})");
+    MakeMonster();
+    GameObject* neck = &body->transform().Find("Neck")->gameObject();
+    neck->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    Run(0.2f);
+    EXPECT_EQ(neck->transform().LocalPosition(), (Vec3{0.0f, 1.0f, 0.0f})) << "Idle moves nothing";
+    animator->SetBool("b_SetRun", true);
+    world.Frame(0.25f);
+    // halfway through the 0.5 s fade, a quarter second into the clip
+    EXPECT_NEAR(neck->transform().LocalPosition().y, 0.75f, 1e-3f);
+    EXPECT_NEAR(neck->transform().LocalPosition().z, 0.5f * 0.05f, 1e-3f);
+    world.Frame(0.25f);
+    EXPECT_NEAR(neck->transform().LocalPosition().y, 0.5f, 1e-3f);
+    EXPECT_NEAR(neck->transform().LocalPosition().z, 0.1f, 1e-3f) << "offsets interpolate";
+    animator->SetBool("b_SetRun", false);
+    world.Frame(0.05f);
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    EXPECT_NEAR(neck->transform().LocalPosition().y, 1.0f, 1e-4f) << "back where it stood";
+    EXPECT_NEAR(neck->transform().LocalPosition().z, 0.0f, 1e-4f);
+}
+
 TEST_F(AnimTest, ADisabledAnimatorStandsStillAndUnknownNamesAreLoggedOnce) {
     MakeMonster();
     Run(0.25f);
@@ -194,6 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"tracks": [{"bone": "", "keys": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}]})",
             "anim/machines/monster.json: /states/0/clip: anim/clips/idle.json: /tracks/0/keys/1: "
             "key times must start at 0 or later and increase"},
+        BadFile{
+            "offsetPastItsRange", "anim/clips/idle.json",
+            R"({"tracks": [{"bone": "", "keys": [[0, 0, 0, 0]], "offsets": [[0, 0, 500, 0]]}]})",
+            "anim/machines/monster.json: /states/0/clip: anim/clips/idle.json: "
+            "/tracks/0/offsets/0/2: number 500 is out of range (-100 to 100)"},
         BadFile{"unknownParameter", "anim/machines/zz.json",
                 R"({"states": [{"name": "A"}, {"name": "B"}],
                     "transitions": [{"from": "A", "to": "B", "when": [{"param": "b_Fly", "is": true}]}]})",

@@ -124,15 +124,54 @@ TEST_F(WalledLevel, UnreachableGoalTakesTheAgentAsNearAsItCanAndSaysSo) {
     ASSERT_TRUE(surface->BuildNavMesh());
     NavMeshAgent* agent = Agent("Npc", {-5, 0, 5});
     ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
-    RunUntil(10, [] { return false; });
+    RunUntil(8, [] { return false; });
     EXPECT_EQ(agent->PathStatus(), NavPathStatus::PARTIAL);
-    EXPECT_LT(agent->Velocity().Length(), 0.05f) << "it stops instead of hanging about";
     EXPECT_LT(Flat(agent->transform().Position(), {5, 0, 5}), 3.5f) << "beside the pen";
+    EXPECT_LT(agent->RemainingDistance(), 0.15f) << "at the end of what it can walk";
+    // Detour alone re-plans the short path every second and circles its end
+    // for ever at about 0.02 units a second; it must stand still instead.
+    const Vec3 rested = agent->transform().Position();
+    RunUntil(4, [] { return false; });
+    EXPECT_EQ(agent->Velocity().Length(), 0.0f);
+    EXPECT_EQ(agent->transform().Position(), rested) << "it stops instead of pushing on";
+    EXPECT_EQ(agent->PathStatus(), NavPathStatus::PARTIAL) << "still short of its goal";
+    EXPECT_FALSE(agent->IsStopped()) << "the game's own stop flag is untouched";
     int said = 0;
     for (const std::string& l : log) {
         said += l.find("nav: Npc: destination (5.00, 0.00, 5.00) is out of reach") == 0 ? 1 : 0;
     }
     EXPECT_EQ(said, 1) << "once per destination";
+}
+
+TEST_F(WalledLevel, AgentsCrowdingOneUnreachableEndAllComeToRestAndAnewGoalMovesThem) {
+    Block("PenN", {5, 1, 7}, {4, 2, 0.5f});
+    Block("PenS", {5, 1, 3}, {4, 2, 0.5f});
+    Block("PenE", {7, 1, 5}, {0.5f, 2, 4});
+    Block("PenW", {3, 1, 5}, {0.5f, 2, 4});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 3; ++i) {
+        agents.push_back(
+            Agent("Npc" + std::to_string(i), {-5, 0, 3.0f + 1.5f * static_cast<float>(i)}));
+        ASSERT_TRUE(agents.back()->SetDestination({5, 0, 5}));
+    }
+    RunUntil(12, [] { return false; });
+    std::vector<Vec3> rested;
+    for (NavMeshAgent* a : agents) {
+        rested.push_back(a->transform().Position());
+    }
+    RunUntil(3, [] { return false; });
+    for (size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_EQ(agents[i]->Velocity().Length(), 0.0f) << i << " still pushing";
+        EXPECT_EQ(agents[i]->transform().Position(), rested[i]) << i;
+        EXPECT_EQ(agents[i]->PathStatus(), NavPathStatus::PARTIAL) << i;
+        EXPECT_LT(Flat(rested[i], {5, 0, 5}), 4.5f) << i << " got near the pen";
+    }
+    const Vec3 goal{-6, 0, -6};
+    ASSERT_TRUE(agents[0]->SetDestination(goal));
+    EXPECT_TRUE(RunUntil(15, [&] { return Flat(agents[0]->transform().Position(), goal) < 0.2f; }))
+        << "a held agent takes a new destination up";
+    EXPECT_EQ(agents[0]->PathStatus(), NavPathStatus::COMPLETE);
 }
 
 TEST_F(WalledLevel, RemovedMeshLeavesAgentsOffItUntilRebuilt) {
@@ -258,6 +297,20 @@ TEST_F(GapLevel, DisabledLinkCannotBeCrossedAndEnablingItOpensTheWay) {
     EXPECT_TRUE(RunUntil(15, [&] {
         return Flat(agent->transform().Position(), {0, 0, 10}) < 0.1f;
     }));
+}
+
+TEST_F(GapLevel, AgentHeldShortOfAClosedLinkCrossesWhenItOpens) {
+    link->SetEnabled(false);
+    NavMeshAgent* agent = Agent("Player", {0, 0, -2});
+    const Vec3 goal{0, 0, 10};
+    ASSERT_TRUE(agent->SetDestination(goal));
+    RunUntil(6, [] { return false; });
+    ASSERT_EQ(agent->PathStatus(), NavPathStatus::PARTIAL);
+    ASSERT_EQ(agent->Velocity().Length(), 0.0f) << "held at the edge";
+    link->SetEnabled(true);
+    EXPECT_TRUE(RunUntil(15, [&] { return Flat(agent->transform().Position(), goal) < 0.3f; }))
+        << "at " << agent->transform().Position().z;
+    EXPECT_EQ(agent->PathStatus(), NavPathStatus::COMPLETE);
 }
 
 TEST_F(GapLevel, NewEndPointRebuildsTheMeshAtTheNextFrame) {

@@ -3,6 +3,7 @@
 // what a person would see rather than exact bytes.
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/particles/particles.h"
 #include "platform/render/camera.h"
 #include "platform/render/image_file.h"
 #include "platform/render/light.h"
@@ -197,6 +198,87 @@ TEST_P(RenderImageTest, TheVignetteDarkensTheCorners) {
     const Image dark = Draw();
     EXPECT_LT(At(dark, 1, 1).Sum() * 2, At(dark, kSize / 2, kSize / 2).Sum());
     EXPECT_NEAR(At(dark, kSize / 2, kSize / 2).Sum(), At(plain, kSize / 2, kSize / 2).Sum(), 3);
+}
+
+// Pixels that differ from the same pixel of another frame by more than a step.
+int Changed(const Image& a, const Image& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+        const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                      std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
+        n += d > 12 ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_P(RenderImageTest, AParticleBurstCoversPixelsAndThenClears) {
+    const Image empty = Draw();
+    ParticleEmitter* burst = nullptr;
+    {
+        World::BuildBatch batch(world);
+        GameObject* fx = world.CreateObject("Burst");
+        fx->transform().SetPosition({0, 0, 4});
+        burst = fx->AddComponent<ParticleEmitter>();
+        burst->burstCount = 120;
+        burst->duration = 0.1f;
+        burst->lifetime = {0.4f, 0.6f};
+        burst->speed = {0.5f, 2.0f};
+        burst->radius = 1.2f;
+        burst->size = {0.25f, 0.35f};
+        burst->color = {1.0f, 0.9f, 0.2f, 1.0f};
+        burst->colorOverLife = {{1, 1, 1, 1}, {1, 1, 1, 0}};
+    }
+    world.Frame(1.0f / 60);
+    world.Frame(1.0f / 60);
+    ASSERT_EQ(burst->ParticleCount(), 120);
+    const Image bursting = Draw();
+    const int covered = Changed(bursting, empty);
+    EXPECT_GT(covered, kSize * kSize / 20) << "a cloud of sparks in the middle of the view";
+    int yellow = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const Pixel p = At(bursting, x, y);
+            yellow += p.r > 180 && p.g > 150 && p.b < p.r - 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, kSize * kSize / 40) << "yellow, their own colour (unlit)";
+    for (int i = 0; i < 45; ++i) {
+        world.Frame(1.0f / 60);
+    }
+    EXPECT_EQ(burst->ParticleCount(), 0);
+    EXPECT_EQ(Draw().rgba, empty.rgba) << "past their lifetime the air is clear again";
+}
+
+TEST_P(RenderImageTest, ParticlesHideBehindSurfacesAndLitOnesNeedLight) {
+    const auto emitter = [this](Vec3 at, bool lit) {
+        World::BuildBatch batch(world);
+        GameObject* fx = world.CreateObject("Drops");
+        fx->transform().SetPosition(at);
+        auto* e = fx->AddComponent<ParticleEmitter>();
+        e->burstCount = 60;
+        e->speed = {0, 0.3f};
+        e->size = {0.6f, 0.6f};
+        e->lifetime = {5, 5};
+        e->color = {0.9f, 0.05f, 0.05f, 1};
+        e->lit = lit;
+        return e;
+    };
+    emitter({0, 0, 6}, false);
+    Shape(MeshShape::CUBE, {0, 0, 4}, {2.5f, 2.5f, 0.2f}, {0.2f, 0.2f, 0.2f, 1});
+    world.Frame(1.0f / 60);
+    const Image hidden = Draw();
+    EXPECT_LT(At(hidden, kSize / 2, kSize / 2).r, 40) << "behind the slab: not drawn over it";
+
+    // a lit cloud with no light but a black ambient shows nothing
+    emitter({-1.8f, 1.8f, 4}, true);
+    world.Frame(1.0f / 60);
+    const Image dark = Draw();
+    const Pixel unlit_spot = Seen(dark, {-1.8f, 1.8f, 4});
+    EXPECT_LT(unlit_spot.r, 40) << "blood in a black room is black";
+    AddLight(LightType::POINT, {-1.8f, 1.8f, 3}, 6);
+    const Pixel lit_spot = Seen(Draw(), {-1.8f, 1.8f, 4});
+    EXPECT_GT(lit_spot.r, 90) << "and red once a light finds it";
+    EXPECT_GT(lit_spot.r, lit_spot.g * 3);
 }
 
 TEST_P(RenderImageTest, TheSameFrameTwiceIsByteIdentical) {

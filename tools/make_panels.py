@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the between-levels panels into content/templates/ui/ (options with
-help, daily bonus, chest room, weapon shop, rate-us, no-internet), the
+help, daily bonus, chest room, weapon shop, rate-us, no-internet, the quit
+question), the
 weapons' stake skins into content/materials/guns/, and adds the panels' new
 texts to the seven string tables. Run from the repository
 root after changing a layout here; the JSON it writes is what the game loads.
@@ -81,10 +82,14 @@ def button(name, pos, size, key=None, behaviours=(), color=BUTTON, font=40, dept
                children=kids + list(children), active=active)
 
 
-def backdrop_root(name, comps=(), children=(), depth=20):
-    # the backdrop takes presses, so nothing below the panel hears them
+def backdrop_root(name, comps=(), children=(), depth=20, back=(), color=DARK):
+    # the backdrop takes presses, so nothing below the panel hears them;
+    # `back` names the buttons the back key taps (the first one shown)
+    comps = list(comps)
+    if back:
+        comps.append(comp("Pnl_Back", m_BackButtons=list(back)))
     return obj(name, stretch=True, depth=depth, events=True,
-               comps=[comp("Sprite", image="", color=DARK)] + list(comps), children=children)
+               comps=[comp("Sprite", image="", color=color)] + comps, children=children)
 
 
 def toggle(name, pos, size, key, behaviour, off_mark=True):
@@ -123,7 +128,8 @@ def options():
         "Help", stretch=True, depth=30, events=True, active=False,
         comps=[comp("Sprite", image="", color=DARK),
                comp("Pnl_Help", PageList=["Help/Page%d" % i for i in range(4)],
-                    mButtons=["Help/Back", "Help/Forward"])],
+                    mButtons=["Help/Back", "Help/Forward"]),
+               comp("Pnl_Back", m_BackButtons=["Help/Close"])],
         children=[label("Title", [0, 450], [680, 90], key="help.title", font=60, depth=32)] +
         help_pages + [
             button("Back", [-170, -250], [320, 90], key="help.back", depth=33,
@@ -144,7 +150,7 @@ def options():
         button("Quit", [170, -190], [320, 90], key="menu.quit", font=36,
                behaviours=[comp("Pnl_ApplicationQuit")]),
     ])
-    root = backdrop_root("OptionsPanel", comps=[comp("Pnl_Options")], children=[
+    root = backdrop_root("OptionsPanel", comps=[comp("Pnl_Options")], back=["Close"], children=[
         label("Title", [0, 560], [680, 90], key="options.title", font=64),
         toggle("Sound", [-170, 450], [320, 76], "options.sound",
                comp("Pnl_TogleSound", b_SoundOrMusic=True, m_Off="Sound/Off")),
@@ -216,7 +222,7 @@ def daily():
              m_DayRewards=["Day%d" % (d + 1) for d in range(7)]),
         comp("Pnl_FlyCoins", en_WhereCoinToEnroll="COIN_TO_CASH",
              m_3D_Coins="templates/ui/gui_coin.json", t_TransformTo="CoinTarget", i_NumCoins=12),
-    ], children=[
+    ], back=["Close"], children=[
         label("Title", [0, 540], [680, 90], key="daily.title", font=64),
         obj("Wallet", [0, 440], [300, 60], depth=22,
             comps=[comp("Label", text="0", font_size=44, color=GOLD),
@@ -264,7 +270,7 @@ def chest_room():
              m_ChestsList=["Chest%d" % i for i in range(9)], m_FlyCoins="."),
         comp("Pnl_FlyCoins", en_WhereCoinToEnroll="COIN_TO_CASH",
              m_3D_Coins="templates/ui/gui_coin.json", t_TransformTo="CoinTarget", i_NumCoins=12),
-    ], children=[
+    ], back=["NoThanks", "Collect"], children=[
         label("Title", [0, 560], [680, 90], key="chest.title", font=64),
         obj("Prize", [0, 455], [680, 60], depth=21, children=[
             label("Text", [-40, 0], [560, 60], key="chest.weapon_inside", font=34),
@@ -328,7 +334,7 @@ def shop():
              i_RewardCoins=150, m_FlyCoins="."),
         comp("Pnl_FlyCoins", en_WhereCoinToEnroll="COIN_TO_CASH",
              m_3D_Coins="templates/ui/gui_coin.json", t_TransformTo="CoinTarget", i_NumCoins=10),
-    ], children=[
+    ], back=["Close"], children=[
         label("Title", [0, 560], [680, 90], key="shop.title", font=64),
         obj("Wallet", [0, 470], [300, 60], depth=22,
             comps=[comp("Label", text="0", font_size=44, color=GOLD),
@@ -379,7 +385,7 @@ def gun_skins():
 
 
 def rate_us():
-    root = backdrop_root("RateUs", children=[
+    root = backdrop_root("RateUs", back=["Later"], children=[
         label("Title", [0, 300], [680, 90], key="rate.title", font=60),
         label("Text", [0, 160], [680, 140], key="rate.text", font=40),
         button("Rate", [0, -100], [420, 110], key="rate.rate_now", font=46, color=AD,
@@ -391,13 +397,28 @@ def rate_us():
 
 
 def no_wifi():
-    root = backdrop_root("WiFiPanel", depth=40, children=[
+    root = backdrop_root("WiFiPanel", depth=40, back=["Ok"], children=[
         label("Title", [0, 200], [680, 90], key="wifi.title", font=56, depth=41),
         label("Text", [0, 80], [680, 100], key="wifi.text", font=38, depth=41),
         button("Ok", [0, -150], [420, 100], key="wifi.ok", font=46, depth=42,
                behaviours=[comp("Pnl_NoWiFi")]),
     ])
     write("templates/ui/no_wifi.json", root)
+
+
+def quit_confirm():
+    # the back key's question on the start and result panels, over everything;
+    # the game shows dimmed behind it
+    root = backdrop_root("QuitConfirm", depth=45, back=["Stay"], color=[0, 0, 0, 0.72], children=[
+        sprite("Card", [0, 20], [680, 460], color=DARK, depth=46),
+        label("Title", [0, 160], [640, 90], key="quit.title", font=56, depth=47),
+        label("Text", [0, 50], [640, 100], key="quit.text", font=36, depth=47),
+        button("Quit", [-170, -110], [300, 100], key="menu.quit", font=44, depth=48,
+               behaviours=[comp("Pnl_ApplicationQuit")]),
+        button("Stay", [170, -110], [300, 100], key="quit.stay", font=44, depth=48, color=AD,
+               behaviours=[comp("Pnl_SwitchPanel", ClosePanel_1=".")]),
+    ])
+    write("templates/ui/quit_confirm.json", root)
 
 
 # Each new text: the key it follows in the tables, then EN, DE, ES, FR, IT, NL, PT.
@@ -427,6 +448,16 @@ NEW_STRINGS = {
         "Shop", "Laden", "Tienda", "Boutique", "Negozio", "Winkel", "Loja"]),
     "menu.options": ("menu.shop", [
         "Options", "Optionen", "Opciones", "Options", "Opzioni", "Opties", "Opções"]),
+    "quit.title": ("menu.options", [
+        "Leave the game?", "Spiel verlassen?", "¿Salir del juego?", "Quitter le jeu\u00a0?",
+        "Uscire dal gioco?", "Spel verlaten?", "Sair do jogo?"]),
+    "quit.text": ("quit.title", [
+        "Your coins and keys are kept.", "Deine Münzen und Schlüssel bleiben erhalten.",
+        "Tus monedas y llaves se guardan.", "Tes pièces et tes clés sont conservées.",
+        "Monete e chiavi restano salvate.", "Je munten en sleutels blijven bewaard.",
+        "As tuas moedas e chaves ficam guardadas."]),
+    "quit.stay": ("quit.text", [
+        "Stay", "Bleiben", "Quedarse", "Rester", "Resta", "Blijven", "Ficar"]),
 }
 LANGUAGES = ["en", "de", "es", "fr", "it", "nl", "pt"]
 
@@ -464,4 +495,5 @@ if __name__ == "__main__":
     gun_skins()
     rate_us()
     no_wifi()
+    quit_confirm()
     strings()

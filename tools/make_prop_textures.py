@@ -3,7 +3,10 @@
 
 The jackpot board: a painted target on old wood, rings of faded red and
 bone white around a dark bull, with a few scratches, so a stake stuck in it
-reads as a hit. Deterministic; only the standard library is used:
+reads as a hit. A sheet of fog (soft grey wisps whose alpha comes and goes,
+tiling both ways, for a scrolling fog layer) and a wall's run of drips (dark
+red streaks, tiling top to bottom, for a slow downward scroll).
+Deterministic; only the standard library is used:
 
     python3 tools/make_prop_textures.py [OUT_DIR]
 """
@@ -44,12 +47,59 @@ def board():
     return rows
 
 
+FOG_SIZE = 64
+
+
+def wave_sum(x, y, terms):
+    """A sum of sines with whole frequencies: tiles across the unit square."""
+    return sum(a * math.sin(2 * math.pi * (fx * x + fy * y) + ph) for a, fx, fy, ph in terms)
+
+
+def fog():
+    rnd = random.Random(11)
+    terms = [(rnd.uniform(0.3, 1.0) / (1 + k), rnd.randint(1, 2 + k), rnd.randint(-2 - k, 2 + k),
+              rnd.uniform(0, 6.3)) for k in range(7)]
+    rows = []
+    for j in range(FOG_SIZE):
+        row = bytearray()
+        for i in range(FOG_SIZE):
+            v = wave_sum(i / FOG_SIZE, j / FOG_SIZE, terms)
+            a = max(0.0, min(1.0, 0.45 + 0.35 * v))
+            g = int(170 + 40 * a)
+            row += bytes((g, g, min(255, g + 8), int(255 * a * a)))
+        rows.append(bytes(row))
+    return rows
+
+
+def drips():
+    rnd = random.Random(5)
+    streaks = [(rnd.uniform(0, 1), rnd.uniform(0.025, 0.055), rnd.uniform(0, 1), rnd.uniform(0.55, 1.0))
+               for _ in range(7)]
+    rows = []
+    for j in range(FOG_SIZE):
+        row = bytearray()
+        for i in range(FOG_SIZE):
+            x, y = i / FOG_SIZE, j / FOG_SIZE
+            a = 0.0
+            for cx, w, phase, strength in streaks:
+                dx = min(abs(x - cx), 1 - abs(x - cx))
+                if dx < w:
+                    # thicker and thinner along the run, repeating top to bottom
+                    t = 0.5 + 0.5 * math.sin(2 * math.pi * (y + phase))
+                    a = max(a, strength * (1 - (dx / w) ** 2) * (0.35 + 0.65 * t * t))
+            row += bytes((int(90 + 40 * a), 6, 8, int(255 * min(1.0, a))))
+        rows.append(bytes(row))
+    return rows
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "textures")
     os.makedirs(out, exist_ok=True)
     icons.write_png(os.path.join(out, "jackpot_board.png"), SIZE, SIZE, board())
-    print("wrote 1 texture to %s" % os.path.normpath(out))
+    icons.write_png(os.path.join(out, "fog_sheet.png"), FOG_SIZE, FOG_SIZE, fog())
+    icons.write_png(os.path.join(out, "wall_drips.png"), FOG_SIZE, FOG_SIZE, drips())
+    print("wrote 3 textures to %s" % os.path.normpath(out))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders every panel the game opens (start, HUD, kill notice, level complete
 # with the payout and the boost dial, level failed, and the side panels:
-# options, shop, chest room, daily bonus, rate us, no internet) in all seven languages at
-# 1280x720 and 720x1280 into build/screenshots/, with no display (SDL's
+# options, shop, chest room, daily bonus, rate us, no internet, the quit
+# question) in all seven languages at 1280x720 and 720x1280 into
+# build/screenshots/, with no display (SDL's
 # offscreen driver on Mesa). With --docs it also copies the chosen few into
 # docs/screenshots/: English at both sizes (start, kill notice, level
 # complete, level failed, options), and one sheet of the level-complete panel

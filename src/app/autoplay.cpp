@@ -237,7 +237,9 @@ bool Autoplay::PropTarget(World& world, Vec3 eye, Vec3* aim) {
         const bool pays = board->en_InteractionType == JACK_POT_25 ||
                           board->en_InteractionType == JACK_POT_50 ||
                           board->en_InteractionType == JACK_POT_100;
-        if (pays && !board->Paid()) {
+        const bool unsprung =
+            board->en_InteractionType == EVENT_SHOW && board->i_EventHitCount == 0;
+        if ((pays && !board->Paid()) || unsprung) {
             consider(*board);
         }
     }

@@ -2,7 +2,8 @@
 // pointer. It taps the start surface, holds on the nearest woken monster's
 // body and lifts to throw, and moves on through the win panel's button.
 // While no monster it can reach is awake it throws at what a player would
-// try for: a jackpot board that has not paid yet and crates (never an
+// try for: a jackpot board that has not paid yet, an event board that has
+// not gone off, and crates (never an
 // explosive barrel, never across a monster), at most twice each. It is how
 // we check that every shipped level can be won in a row.
 #pragma once

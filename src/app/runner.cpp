@@ -96,6 +96,7 @@ bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& 
         input.Push({PointerAction::Release, screen});
         return true;
     }
+    case ScriptCommand::Back: input.PushBack(); return true;
     case ScriptCommand::Screenshot: return true; // the drawing loop takes it
     }
     return true;

@@ -54,7 +54,7 @@ Status ParseScript(const std::string& name, const std::string& text, std::vector
         if (w.size() < 2) {
             return Status::Error(
                 where +
-                "a time needs a command (press, move, release, press-at, click, screenshot)");
+                "a time needs a command (press, move, release, press-at, click, back, screenshot)");
         }
         const std::string& cmd = w[1];
         if (cmd == "press" || cmd == "move") {
@@ -83,6 +83,11 @@ Status ParseScript(const std::string& name, const std::string& text, std::vector
             }
             line.command = ScriptCommand::Click;
             line.target = w[2];
+        } else if (cmd == "back") {
+            if (w.size() != 2) {
+                return Status::Error(where + "back takes nothing after it");
+            }
+            line.command = ScriptCommand::Back;
         } else if (cmd == "screenshot") {
             if (w.size() != 3) {
                 return Status::Error(where + "screenshot needs one file name (a .png)");

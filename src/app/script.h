@@ -7,6 +7,7 @@
 //   press-at NAME  it goes down where the main camera sees the named object
 //   click WIDGET   it goes down and lifts at the centre of the widget with
 //                  that name or path ("Canvas/Start/Play"), in one frame
+//   back           the back key (Escape, a phone's back button)
 //   screenshot FILE  writes the next drawn frame to FILE as a PNG (a run
 //                  with a window or SDL_VIDEODRIVER=offscreen; a headless
 //                  run draws nothing and says so once)
@@ -20,7 +21,7 @@
 
 namespace mv {
 
-enum class ScriptCommand { Press, Move, Release, PressAt, Click, Screenshot };
+enum class ScriptCommand { Press, Move, Release, PressAt, Click, Back, Screenshot };
 
 struct ScriptLine {
     double at = 0.0; // seconds of run time, >= 0

@@ -32,6 +32,7 @@
 #include "game/props/light_flicker.h"
 #include "game/props/trigger_zones.h"
 #include "game/rewarded/reward_exchange.h"
+#include "game/screens/back_key.h"
 #include "game/screens/chest_room.h"
 #include "game/screens/consent_prompt.h"
 #include "game/screens/daily_bonus.h"
@@ -216,6 +217,8 @@ void RegisterGameClasses(mv::ComponentRegistry& registry) {
     registry.Register<Pnl_NoWiFi>("Pnl_NoWiFi");
     registry.Register<Pnl_OpenUrl>("Pnl_OpenUrl");
     registry.Register<Pnl_ApplicationQuit>("Pnl_ApplicationQuit");
+    registry.Register<Pnl_Back>("Pnl_Back");
+    registry.Register<Pnl_BackKey>("Pnl_BackKey");
     registry.Register<Pnl_SwitchPanel>("Pnl_SwitchPanel");
     registry.Register<Pnl_SelectGameMode>("Pnl_SelectGameMode");
     registry.Register<Pnl_ChangeColor>("Pnl_ChangeColor");

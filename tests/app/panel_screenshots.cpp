@@ -9,8 +9,8 @@
 //   panel_screenshots OUT_DIR [WxH ...]
 //
 // Files: OUT_DIR/<lang>_<panel>_<W>x<H>.png for the panels start, hud, kill,
-// complete and failed, and the side panels options, shop, chest, daily, rate
-// and nowifi, and languages_complete_<W>x<H>.png, the level-complete
+// complete and failed, and the side panels options, shop, chest, daily, rate,
+// nowifi and quit, and languages_complete_<W>x<H>.png, the level-complete
 // panel of every language but English side by side at half size.
 #include "app/host.h"
 #include "game/flow/level_handler.h"
@@ -38,15 +38,20 @@ struct Size {
     int width, height;
 };
 
-// The side panels, as the game's own buttons open them.
+// The side panels, as the game's own buttons open them; the quit question,
+// as the back key on the start panel opens it (no call: the key).
 struct Side {
     const char* name;
     void (GameBarManager::*open)();
 };
 constexpr Side kSides[] = {
-    {"options", &GameBarManager::SetOptions}, {"shop", &GameBarManager::SetShop},
-    {"chest", &GameBarManager::SetChestRoom}, {"daily", &GameBarManager::SetDaylyBonus},
-    {"rate", &GameBarManager::SetRateUs},     {"nowifi", &GameBarManager::SetNoWiFi},
+    {"options", &GameBarManager::SetOptions},
+    {"shop", &GameBarManager::SetShop},
+    {"chest", &GameBarManager::SetChestRoom},
+    {"daily", &GameBarManager::SetDaylyBonus},
+    {"rate", &GameBarManager::SetRateUs},
+    {"nowifi", &GameBarManager::SetNoWiFi},
+    {"quit", nullptr},
 };
 
 class Shooter {
@@ -116,7 +121,11 @@ public:
             }
             if (pass >= 2) {
                 const Side& side = kSides[pass - 2];
-                (GameBarManager::instance->*side.open)();
+                if (side.open != nullptr) {
+                    (GameBarManager::instance->*side.open)();
+                } else {
+                    world.GetInput().PushBack();
+                }
                 frames(45); // their opening tweens
                 if (!shot(side.name)) {
                     return false;

@@ -2,7 +2,8 @@
 // caged child's machine (frightened idle, a crouch as the player comes, a
 // cheer or its dance once the cage has risen), an explosive barrel that kills
 // the monster beside it and not the one further off and leaves a caged child
-// alone, and the doll that stands stiff until the player looks at it.
+// alone, the doll that stands stiff until the player looks at it, and the
+// lamp and shutter a zone sets off.
 #include "game/enemies/children.h"
 #include "game/enemies/ghost_doll.h"
 #include "game/enemies/npc_navmesh.h"
@@ -156,6 +157,32 @@ TEST_F(ShippedCastTest, TheDollStandsStiffUntilThePlayerLooksAtItFromNearAndThen
     EXPECT_LT(head->Position().y - doll->transform().Position().y, standing - 0.2f)
         << "limp, it fell";
     EXPECT_TRUE(other->b_Wait);
+}
+
+TEST_F(ShippedCastTest, TheLampSwaysUntilItsChainIsCutThenLiesOnTheFloorAndTheShutterSlams) {
+    GameObject* lamp = Place("templates/props/hanging_lamp.json", 6.0f);
+    GameObject* shutter = Place("templates/props/shutter.json", 6.0f, 2.0f);
+    ASSERT_TRUE(lamp && shutter);
+    lamp->transform().SetPosition(lamp->transform().Position() + Vec3{0.0f, 3.0f, 0.0f});
+    auto* lamp_machine = lamp->GetComponent<Animator>();
+    auto* shutter_machine = shutter->GetComponent<Animator>();
+    const Transform* bulb = lamp->transform().Find("Pivot/Bulb");
+    const Transform* panel = shutter->transform().Find("Hinge/Panel");
+    ASSERT_TRUE(lamp_machine && shutter_machine && bulb && panel);
+    Step(60);
+    EXPECT_EQ(lamp_machine->CurrentState(), "sway");
+    EXPECT_EQ(shutter_machine->CurrentState(), "up");
+    const float hanging = bulb->Position().y - lamp->transform().Position().y;
+    const float propped = panel->Position().y - shutter->transform().Position().y;
+    // what the zone's TriggerAnimation sets
+    lamp_machine->SetBool("Cut", true);
+    shutter_machine->SetBool("Down", true);
+    Step(60);
+    EXPECT_EQ(lamp_machine->CurrentState(), "fall");
+    EXPECT_NEAR(bulb->Position().y - lamp->transform().Position().y, hanging - 2.0f, 0.25f)
+        << "two units down, from 3 up: on the floor";
+    EXPECT_LT(panel->Position().y - shutter->transform().Position().y, propped - 0.4f)
+        << "it hangs down flat";
 }
 
 } // namespace

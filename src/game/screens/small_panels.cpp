@@ -212,7 +212,7 @@ void Pnl_OpenUrl::OnClick() {
 }
 
 void Pnl_ApplicationQuit::OnClick() {
-    mv::Log("quit from the options");
+    mv::Log("quit by the player");
     world().RequestQuit();
 }
 

@@ -242,6 +242,10 @@ public:
             n->Step(dt);
         }
         StepShowing(dt);
+        // a full-screen ad takes the player's back key before the game sees it
+        if (showing_ && world_.GetInput().TakeBack()) {
+            Back();
+        }
         Deliver();
     }
 

@@ -14,6 +14,8 @@ void Input::BeginFrame() {
     queued_.clear();
     pressed_ = false;
     released_ = false;
+    back_ = back_queued_;
+    back_queued_ = false;
     for (const PointerEvent& e : frame_events_) {
         position_ = e.position;
         if (e.action == PointerAction::Press) {

@@ -1,6 +1,7 @@
 // The primary pointer: the left mouse button on desktop, the first finger on
 // a phone. Screen positions are in pixels, origin at the top-left corner of
-// the screen, x to the right, y downwards.
+// the screen, x to the right, y downwards. And the back key: a phone's back
+// button (Escape and a game controller's east button on desktop).
 #pragma once
 
 #include "platform/core/math.h"
@@ -34,6 +35,11 @@ public:
     Vec2 PointerPosition() const { return position_; }
     // This frame's events in arrival order (for the widget toolkit).
     const std::vector<PointerEvent>& Events() const { return frame_events_; }
+    // The back key went down since the last frame and nobody took it yet:
+    // true once, then false for everyone else this frame (however often it
+    // was pushed). A full-screen ad takes it first, in its FrameStart; the
+    // game's back handling takes what is left in its per-frame step.
+    bool TakeBack() { return std::exchange(back_, false); }
 
     int ScreenWidth() const { return width_; }
     int ScreenHeight() const { return height_; }
@@ -46,8 +52,10 @@ public:
         resolutions_ = std::move(resolutions);
     }
     void Push(PointerEvent event) { queued_.push_back(event); }
-    // Forgets what was pushed since the last frame (the developer tools took
-    // the pointer: a click on their window is not a tap on the game).
+    void PushBack() { back_queued_ = true; }
+    // Forgets the pointer events pushed since the last frame (the developer
+    // tools took the pointer: a click on their window is not a tap on the
+    // game). A pushed back key stays.
     void DropQueued() { queued_.clear(); }
     // At the start of a frame: applies the events queued since the last frame.
     void BeginFrame();
@@ -58,6 +66,8 @@ private:
     bool held_ = false;
     bool pressed_ = false;
     bool released_ = false;
+    bool back_queued_ = false;
+    bool back_ = false;
     Vec2 position_{};
     int width_ = 1280;
     int height_ = 720;

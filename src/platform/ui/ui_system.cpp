@@ -193,6 +193,20 @@ void UiSystem::HandleRelease(Vec2 screen) {
     }
 }
 
+bool UiSystem::Tap(Widget& widget) {
+    if (!Reachable(&widget)) {
+        return false;
+    }
+    widget.SendPress(true);
+    if (Reachable(&widget)) {
+        widget.SendPress(false);
+    }
+    if (Reachable(&widget)) {
+        widget.SendClick();
+    }
+    return true;
+}
+
 void UiSystem::FrameEnd() {
     const int64_t frame = world_.FrameCount();
     const float scaled = world_.DeltaTime();

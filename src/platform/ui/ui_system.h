@@ -49,6 +49,11 @@ public:
     Vec2 LastEventPosition() const { return last_event_position_; }
     // The widget holding the current press, or null.
     Widget* Pressed() const { return pressed_; }
+    // A tap on the widget wherever the pointer is: its press, its release
+    // and its click, as a finger lifting on it delivers them (the back key
+    // taps a panel's close button this way). Nothing when the widget is not
+    // shown; false then.
+    bool Tap(Widget& widget);
 
     // ---- localisation
     StringTables& Strings() { return strings_; }

@@ -147,7 +147,7 @@ WindowEvents Window::Poll(Input& input, float frame_time) {
             if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F12) {
                 out.screenshot = true;
             } else if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_ESCAPE) {
-                out.back = true;
+                input.PushBack();
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -209,7 +209,7 @@ WindowEvents Window::Poll(Input& input, float frame_time) {
                 s.pad_down = true;
                 input.Push({PointerAction::Press, s.cursor});
             } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
-                out.back = true;
+                input.PushBack(); // east, the phone's back button
             }
             break;
         case SDL_CONTROLLERBUTTONUP:

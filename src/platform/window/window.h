@@ -8,7 +8,8 @@
 //
 // Input: the left mouse button and the first finger are the one primary
 // pointer (a touch never also arrives as a mouse press); a game controller's
-// left stick moves a cursor and its south button presses there.
+// left stick moves a cursor and its south button presses there. Escape and
+// the controller's east button are the back key (Input::PushBack).
 // Positions are drawable pixels, origin top-left, y down (as Input wants).
 #pragma once
 
@@ -45,7 +46,6 @@ struct WindowEvents {
     bool resized = false;    // Width()/Height() changed
     bool focus_lost = false; // the player went to another window
     bool screenshot = false; // F12
-    bool back = false;       // Escape, the phone's back button
 };
 
 class Window {
@@ -57,7 +57,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Reads every pending event; pointer events go to input in arrival order.
+    // Reads every pending event; pointer events and the back key go to input
+    // in arrival order.
     // frame_time (seconds) moves the controller cursor.
     WindowEvents Poll(Input& input, float frame_time);
     void Present();

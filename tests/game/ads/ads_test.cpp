@@ -180,10 +180,15 @@ TEST_P(RewardOutcomeTest, TheRequestEndsOnceAndPaysOnlyAWatchedAd) {
     int confirmations = 0;
     rewarded::Outcome outcome = rewarded::Outcome::Waiting;
     for (int frame = 0; frame < 400 && outcome == rewarded::Outcome::Waiting; ++frame) {
-        if (c.back_early && frame == 20) {
-            EXPECT_TRUE(sdk->Back());
+        const bool back = c.back_early && frame == 20;
+        if (back) {
+            world->GetInput().PushBack(); // the player's back key, as the window pushes it
         }
         world->Frame(kFrame);
+        if (back) {
+            EXPECT_FALSE(world->GetInput().TakeBack())
+                << "the ad took the key, the game never sees it";
+        }
         confirmations += front->en_RewardedState == REWARD_CONFIRM ? 1 : 0;
         outcome = rewarded::Poll(waiting, get_finish_multiplier);
         if (outcome == rewarded::Outcome::Waiting && !sdk->FullScreenShowing() &&

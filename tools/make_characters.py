@@ -18,11 +18,13 @@ import sys
 
 BONE_LAYER = "BodyParts"  # stakes pass through, the player walks through
 
+# a little darker than they would be in daylight: the flashlight is strong at
+# arm's length and washes pale colours out
 CHILD_MATERIALS = {
-    "child_skin": {"color": [0.86, 0.66, 0.54, 1]},
-    "child_shirt": {"color": [0.85, 0.62, 0.12, 1]},
+    "child_skin": {"color": [0.7, 0.5, 0.4, 1]},
+    "child_shirt": {"color": [0.72, 0.46, 0.06, 1]},
     "child_pants": {"color": [0.2, 0.26, 0.45, 1]},
-    "child_hair": {"color": [0.3, 0.18, 0.09, 1]},
+    "child_hair": {"color": [0.2, 0.11, 0.05, 1]},
     "child_eye": {"color": [0.04, 0.03, 0.03, 1]},
     "child_shoe": {"color": [0.55, 0.12, 0.1, 1]},
 }

@@ -296,7 +296,9 @@ void Player_NavMesh::UpdateLookTarget() {
     if (_iCurrentTarget >= 0) {
         _b_TargetDetected = true;
         m_CurrentTarget = _AllNpc[static_cast<size_t>(_iCurrentTarget)];
-        v_CurrentTarget = m_CurrentTarget->transform().Position(); // alive: just found
+        if (const mv::GameObject* found = m_CurrentTarget.Get()) { // alive: just found
+            v_CurrentTarget = found->transform().Position();
+        }
     } else {
         LookAtCurrentPoint();
     }

@@ -66,7 +66,11 @@ Vec3 Quat::ToEuler() const {
 }
 
 Quat Quat::Normalized() const {
-    const float len = std::sqrt(x * x + y * y + z * z + w * w);
+    const float square = x * x + y * y + z * z + w * w;
+    if (square == 1.0f) {
+        return *this; // what dividing by sqrt(1) would give, to the bit
+    }
+    const float len = std::sqrt(square);
     if (len < 1e-12f) {
         return Identity();
     }

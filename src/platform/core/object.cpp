@@ -9,6 +9,34 @@
 namespace mv {
 namespace {
 float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+
+// A depth-first to-do list that needs the heap only for wide or deep trees:
+// a transform changes many times a frame, and most have few descendants.
+class TransformStack {
+public:
+    void Push(Transform* t) {
+        if (count_ < kInline) {
+            inline_[count_++] = t;
+        } else {
+            more_.push_back(t);
+        }
+    }
+    bool Empty() const { return count_ == 0 && more_.empty(); }
+    Transform* Pop() {
+        if (!more_.empty()) {
+            Transform* t = more_.back();
+            more_.pop_back();
+            return t;
+        }
+        return inline_[--count_];
+    }
+
+private:
+    static constexpr size_t kInline = 32;
+    Transform* inline_[kInline];
+    size_t count_ = 0;
+    std::vector<Transform*> more_;
+};
 } // namespace
 
 // ---- Transform
@@ -17,19 +45,76 @@ Transform* Transform::Parent() const {
     return object_->parent_ != nullptr ? &object_->parent_->transform_ : nullptr;
 }
 
-Vec3 Transform::Position() const {
-    const Transform* p = Parent();
-    return p != nullptr ? p->TransformPoint(local_position_) : local_position_;
+void Transform::Changed() {
+    if (stale_) {
+        return; // so is everything below
+    }
+    // Depth first without recursion: code may build chains deeper than any
+    // content file.
+    TransformStack todo;
+    todo.Push(this);
+    while (!todo.Empty()) {
+        Transform* t = todo.Pop();
+        if (t->stale_) {
+            continue;
+        }
+        t->stale_ = true;
+        if (t->watcher_ != nullptr) {
+            t->watcher_->PoseChanged(*t);
+        }
+        for (GameObject* child : t->object_->children_) {
+            todo.Push(&child->transform_);
+        }
+    }
 }
 
-Quat Transform::Rotation() const {
-    const Transform* p = Parent();
-    return p != nullptr ? (p->Rotation() * local_rotation_).Normalized() : local_rotation_;
+void Transform::ComposeChain() const {
+    // The stale transforms from here up to the first clean parent (or the
+    // root), composed from the top down.
+    constexpr size_t kShort = 16;
+    const Transform* shallow[kShort];
+    std::vector<const Transform*> deep;
+    size_t count = 0;
+    for (const Transform* t = this; t != nullptr && t->stale_; t = t->Parent()) {
+        if (count < kShort) {
+            shallow[count] = t;
+        } else {
+            if (deep.empty()) {
+                deep.assign(shallow, shallow + kShort);
+            }
+            deep.push_back(t);
+        }
+        ++count;
+    }
+    for (size_t i = count; i-- > 0;) {
+        const Transform& t = *(count <= kShort ? shallow[i] : deep[i]);
+        const Transform* p = t.Parent();
+        if (p == nullptr) {
+            t.world_position_ = t.local_position_;
+            t.world_rotation_ = t.local_rotation_;
+            t.world_scale_ = t.local_scale_;
+        } else {
+            // The same operations in the same order as a walk through the
+            // parents would do, so the values are the same to the last bit.
+            t.world_position_ =
+                p->world_position_ + p->world_rotation_ * Scale(p->world_scale_, t.local_position_);
+            t.world_rotation_ = (p->world_rotation_ * t.local_rotation_).Normalized();
+            t.world_scale_ = Scale(p->world_scale_, t.local_scale_);
+        }
+        t.stale_ = false;
+    }
 }
 
-Vec3 Transform::LossyScale() const {
-    const Transform* p = Parent();
-    return p != nullptr ? Scale(p->LossyScale(), local_scale_) : local_scale_;
+void Transform::TellRestructured() {
+    TransformStack todo;
+    todo.Push(this);
+    while (!todo.Empty()) {
+        Transform* t = todo.Pop();
+        t->TellRestructuredHere();
+        for (GameObject* child : t->object_->children_) {
+            todo.Push(&child->transform_);
+        }
+    }
 }
 
 Vec3 Transform::TransformPoint(Vec3 local_point) const {
@@ -46,12 +131,14 @@ Vec3 Transform::InverseTransformPoint(Vec3 world_point) const {
 void Transform::SetPosition(Vec3 world_position) {
     const Transform* p = Parent();
     local_position_ = p != nullptr ? p->InverseTransformPoint(world_position) : world_position;
+    Changed();
 }
 
 void Transform::SetRotation(Quat world_rotation) {
     const Transform* p = Parent();
     local_rotation_ =
         (p != nullptr ? p->Rotation().Inverse() * world_rotation : world_rotation).Normalized();
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -95,12 +182,14 @@ bool Transform::SetParent(Transform* parent, bool keep_world_pose) {
     } else {
         world.roots_.push_back(object_);
     }
+    Changed();
     if (keep_world_pose) {
         SetPositionAndRotation(position, rotation);
         const Vec3 ps = parent != nullptr ? parent->LossyScale() : Vec3::One();
         local_scale_ = {scale.x * SafeInverse(ps.x), scale.y * SafeInverse(ps.y),
                         scale.z * SafeInverse(ps.z)};
     }
+    TellRestructured();
     const bool was_active = object_->active_in_hierarchy_;
     world.UpdateHierarchyFlags(*object_);
     if (was_active != object_->active_in_hierarchy_) {
@@ -169,7 +258,10 @@ bool GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount) {
         return false;
     }
-    layer_ = layer;
+    if (layer != layer_) {
+        layer_ = layer;
+        transform_.TellRestructuredHere();
+    }
     return true;
 }
 

@@ -15,10 +15,30 @@ namespace mv {
 
 class Component;
 class GameObject;
+class Transform;
 class World;
 
+// Hears about the transforms it watches, so that a system that mirrors
+// objects elsewhere (the physics kind's Bullet objects) looks only at what
+// changed instead of at every object each step. A transform has at most one
+// watcher (Transform::SetWatcher). Both calls come on the main thread from
+// inside the call that made the change; they must not change the hierarchy.
+class TransformWatcher {
+public:
+    // The world pose or scale of t may have changed: its own local values,
+    // an ancestor's, or its parent. Said once; the next change is told only
+    // after something has read t's world values again.
+    virtual void PoseChanged(Transform& t) = 0;
+    // t's object, or an ancestor, has a new parent; its layer changed; or
+    // it, an ancestor, or a component of it was destroyed.
+    virtual void Restructured(Transform& t) = 0;
+    virtual ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale relative to the parent (or the world for a
-// root). World values are derived from the chain of parents on demand.
+// root). World values are composed from the parent's once after a change
+// here or above, and kept until the next: reading them costs nothing, and a
+// deep chain costs one step per level, not one walk to the root per level.
 class Transform {
 public:
     GameObject& gameObject() const { return *object_; }
@@ -26,16 +46,37 @@ public:
     Vec3 LocalPosition() const { return local_position_; }
     Quat LocalRotation() const { return local_rotation_; }
     Vec3 LocalScale() const { return local_scale_; }
-    void SetLocalPosition(Vec3 p) { local_position_ = p; }
-    void SetLocalRotation(Quat q) { local_rotation_ = q.Normalized(); }
-    void SetLocalScale(Vec3 s) { local_scale_ = s; }
+    void SetLocalPosition(Vec3 p) {
+        local_position_ = p;
+        Changed();
+    }
+    void SetLocalRotation(Quat q) {
+        local_rotation_ = q.Normalized();
+        Changed();
+    }
+    void SetLocalScale(Vec3 s) {
+        local_scale_ = s;
+        Changed();
+    }
     Vec3 LocalEulerAngles() const { return local_rotation_.ToEuler(); }
-    void SetLocalEulerAngles(Vec3 degrees) { local_rotation_ = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) {
+        local_rotation_ = Quat::Euler(degrees);
+        Changed();
+    }
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const {
+        Compose();
+        return world_position_;
+    }
+    Quat Rotation() const {
+        Compose();
+        return world_rotation_;
+    }
     // Scale in world space; exact without rotated non-uniform parents.
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const {
+        Compose();
+        return world_scale_;
+    }
     void SetPosition(Vec3 world_position);
     void SetRotation(Quat world_rotation);
     void SetPositionAndRotation(Vec3 p, Quat q);
@@ -68,12 +109,43 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // The one watcher told about this transform, or null (the physics kind
+    // sets it while the object has a body, collider or joint).
+    void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+    TransformWatcher* Watcher() const { return watcher_; }
+
 private:
     friend class GameObject;
+    friend class World;
+
+    // After a change to the local values or the parent: this transform and
+    // everything below it compose again when next read (watchers are told).
+    void Changed();
+    void Compose() const {
+        if (stale_) {
+            ComposeChain();
+        }
+    }
+    void ComposeChain() const;
+    // Tells the watchers of this transform and everything below it.
+    void TellRestructured();
+    void TellRestructuredHere() {
+        if (watcher_ != nullptr) {
+            watcher_->Restructured(*this);
+        }
+    }
+
     GameObject* object_ = nullptr;
     Vec3 local_position_{};
     Quat local_rotation_{};
     Vec3 local_scale_ = Vec3::One();
+    // Stale holds for everything below a stale transform, so a change stops
+    // early at one already stale, and a clean one has clean parents.
+    mutable bool stale_ = true;
+    mutable Vec3 world_position_{};
+    mutable Quat world_rotation_{};
+    mutable Vec3 world_scale_ = Vec3::One();
+    TransformWatcher* watcher_ = nullptr;
 };
 
 class GameObject {

@@ -215,6 +215,7 @@ void World::Destroy(Component* component) {
     }
     component->dead_ = true;
     has_dead_ = true;
+    component->object_->transform_.TellRestructuredHere();
 }
 
 void World::MarkDead(GameObject& object) {
@@ -227,6 +228,9 @@ void World::MarkDead(GameObject& object) {
         }
     }
     has_dead_ = true;
+    for (GameObject* o : tree) {
+        o->transform_.TellRestructuredHere();
+    }
 }
 
 void World::KeepOnLoad(GameObject* object) {

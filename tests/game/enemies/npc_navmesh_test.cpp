@@ -37,7 +37,9 @@ TEST_F(NpcTest, TheFirstFullHitLeavesItStandingTheSecondKills) {
     EXPECT_FALSE(m.npc->bDead);
     EXPECT_EQ(m.npc->en_NpcNavMeshState, NPC_NAVMESH_WAIT);
     EXPECT_FALSE(first->b_StakeActive);
-    EXPECT_TRUE(first->gameObject().GetComponent<mv::RigidBody>()->IsKinematic());
+    const auto* first_body = first->gameObject().GetComponent<mv::RigidBody>();
+    ASSERT_NE(first_body, nullptr);
+    EXPECT_TRUE(first_body->IsKinematic());
     EXPECT_EQ(first->transform().Parent(), &m.head->transform()) << "the stake sticks in the bone";
     EXPECT_EQ(m.agent->Speed(), 0.0f);
     EXPECT_TRUE(m.Body(m.pelvis)->IsKinematic()) << "still animated";

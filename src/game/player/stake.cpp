@@ -158,6 +158,25 @@ void Stake::SpawnRicochetFx(const mv::Collision& collision) const {
                         nullptr);
 }
 
+void Stake::HitWall(const mv::Collision& collision) {
+    if (b_StakeLoaded) {
+        SpawnRicochetFx(collision);
+        SetPin();
+        return;
+    }
+    // a pinned stake no longer bounces: its later contacts are the same wall
+    // it sticks in
+    if (b_StakeActive) {
+        if (i_RicochetCount < i_MaxRicochet) {
+            ++i_RicochetCount;
+            SetRicochet(collision.contacts.front().normal);
+        } else {
+            SetPin();
+        }
+    }
+    SpawnRicochetFx(collision);
+}
+
 void Stake::OnCollisionEnter(const mv::Collision& collision) {
     if (collision.game_object == nullptr) {
         return;
@@ -165,22 +184,7 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
     mv::GameObject& other = *collision.game_object;
     const int layer = other.Layer();
     if (lm_Land.Has(layer)) {
-        if (b_StakeLoaded) {
-            SpawnRicochetFx(collision);
-            SetPin();
-        } else {
-            // a pinned stake no longer bounces: its later contacts are the
-            // same wall it sticks in
-            if (b_StakeActive) {
-                if (i_RicochetCount < i_MaxRicochet) {
-                    ++i_RicochetCount;
-                    SetRicochet(collision.contacts.front().normal);
-                } else {
-                    SetPin();
-                }
-            }
-            SpawnRicochetFx(collision);
-        }
+        HitWall(collision);
     }
     if (lm_Obstacle.Has(layer)) {
         if (Destroyable* prop = other.GetComponent<Destroyable>()) {
@@ -194,6 +198,11 @@ void Stake::OnCollisionEnter(const mv::Collision& collision) {
     }
     if (lm_Interaction.Has(layer)) {
         Interaction* board = other.GetComponent<Interaction>();
+        if (board == nullptr) {
+            // nothing there to take the stake: it is only a wall
+            HitWall(collision);
+            return;
+        }
         if (b_StakeLoaded) {
             SetPin();
             if (board != nullptr) {

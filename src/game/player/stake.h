@@ -95,6 +95,9 @@ protected:
 
 private:
     void SpawnRicochetFx(const mv::Collision& collision) const;
+    // level geometry (or an object of the interaction layer with nothing on
+    // it to take the stake): bounce while bounces are left, else stick
+    void HitWall(const mv::Collision& collision);
     bool started_ = false;
     mv::Vec3 flight_velocity_{}; // at the start of the last fixed step
     int32_t live_pins_ = 0;      // monsters pinned alive: the reward for the next one

@@ -201,7 +201,8 @@ void NavSystem::Impl::LinkChanged(OffMeshLink* link, bool needs_rebuild) {
 void NavSystem::Impl::HoldAtPartialEnd(AgentEntry& e, const dtCrowdAgent& ag, float dt) {
     NavMeshAgent& a = *e.agent;
     if (a.held_at_end_ || !a.has_destination_ || a.stopped_ ||
-        ag.targetState != DT_CROWDAGENT_TARGET_VALID || a.PathStatus() != NavPathStatus::PARTIAL) {
+        ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID ||
+        a.PathStatus() != NavPathStatus::PARTIAL) {
         return;
     }
     // Left alone, Detour keeps re-planning the same short path and the agent

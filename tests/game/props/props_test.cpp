@@ -57,6 +57,30 @@ TEST_F(PropsTest, JackpotsPayByKindAndABonusHitKeepsTheBoardLit) {
     }
 }
 
+// The interaction layer holds boards; an object there without one (a frame,
+// a plank the designer left on the layer) is only a wall to a stake.
+TEST_F(PropsTest, AStakeBouncesOffAnInteractionLayerObjectWithoutABoardAndSticksInABoard) {
+    for (const bool with_board : {false, true}) {
+        SCOPED_TRACE(with_board ? "a board" : "no board");
+        TearDown();
+        SetUp();
+        mv::GameObject* target = Block("Target", {0, 1, 4}, {2, 2, 0.2f}, combat::kBoards);
+        if (with_board) {
+            target->AddComponent<Interaction>()->en_InteractionType = JACK_POT_25;
+        }
+        Frame();
+        Stake* stake = Shoot({0, 1, 0}, {0, 1, 1});
+        Frames(20, 0.02f);
+        EXPECT_EQ(stake->i_RicochetCount, with_board ? 0 : 1);
+        EXPECT_EQ(stake->transform().Parent() == &target->transform(), with_board)
+            << "only a board keeps the stake";
+        EXPECT_EQ(game->i_EarnCoin, with_board ? 25 : 0);
+        if (!with_board) {
+            EXPECT_LT(stake->transform().Position().z, 3.5f) << "it flew back off the plank";
+        }
+    }
+}
+
 TEST_F(PropsTest, ABoardPaysItsJackpotOnceALevel) {
     auto* board =
         Spawn<Interaction>("Board", [](Interaction& i) { i.en_InteractionType = JACK_POT_100; });

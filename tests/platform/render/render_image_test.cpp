@@ -281,6 +281,33 @@ TEST_P(RenderImageTest, ParticlesHideBehindSurfacesAndLitOnesNeedLight) {
     EXPECT_GT(lit_spot.r, lit_spot.g * 3);
 }
 
+// Particles take their turn among the blended surfaces by distance: a
+// see-through pane in front of a cloud dims it, one behind it does not.
+TEST_P(RenderImageTest, ParticlesAreSortedWithTheBlendedSurfaces) {
+    settings->ambientLight = {1, 1, 1, 1};
+    {
+        World::BuildBatch batch(world);
+        GameObject* fx = world.CreateObject("Glow");
+        fx->transform().SetPosition({0, 0, 5});
+        auto* e = fx->AddComponent<ParticleEmitter>();
+        e->burstCount = 200;
+        e->speed = {0, 0};
+        e->radius = 0.3f;
+        e->size = {1.0f, 1.0f};
+        e->lifetime = {5, 5};
+        e->color = {1, 1, 1, 1};
+        e->sprite = ParticleSprite::SOFT;
+    }
+    world.Frame(1.0f / 60);
+    const Pixel bare = At(Draw(), kSize / 2, kSize / 2);
+    MeshRenderer* pane = Shape(MeshShape::QUAD, {0, 0, 3}, {4, 4, 1}, {0, 0, 0, 0.6f});
+    const Pixel behind_pane = At(Draw(), kSize / 2, kSize / 2);
+    EXPECT_LT(behind_pane.Sum() * 2, bare.Sum()) << "the pane in front dims the cloud";
+    pane->transform().SetPosition({0, 0, 8});
+    const Pixel before_pane = At(Draw(), kSize / 2, kSize / 2);
+    EXPECT_NEAR(before_pane.Sum(), bare.Sum(), 24) << "a pane behind it leaves it bright";
+}
+
 TEST_P(RenderImageTest, TheSameFrameTwiceIsByteIdentical) {
     Shape(MeshShape::SPHERE, {0, 0, 4}, {1, 1, 1}, {0.3f, 0.8f, 0.3f, 1});
     Shape(MeshShape::CAPSULE, {1, 0, 6}, {1, 1, 1}, {0.8f, 0.8f, 0.3f, 0.5f});

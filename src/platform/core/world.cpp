@@ -16,10 +16,16 @@ uint64_t g_next_id = 0;
 // accumulated float frame times from missing a step by rounding.
 constexpr double kStepSlack = 1e-9;
 
+// The object and everything below it, depth-first in child order; a loop,
+// not recursion, so a chain thousands deep needs no stack.
 void CollectTree(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (GameObject* child : object.Children()) {
-        CollectTree(*child, out);
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        const std::vector<GameObject*>& children = o->Children();
+        stack.insert(stack.end(), children.rbegin(), children.rend());
     }
 }
 } // namespace
@@ -74,6 +80,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
         roots_.push_back(object);
     }
     index_.ObjectAdded(*object);
+    ++structure_version_;
     UpdateHierarchyFlags(*object);
     return object;
 }
@@ -103,6 +110,9 @@ Component* World::AddComponent(GameObject& object, const ClassInfo& cls) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
+    frame_hooks_.members.push_back(c);
+    late_hooks_.members.push_back(c);
+    step_hooks_.members.push_back(c);
     c->id_ = ++g_next_id;
     component_ids_.emplace(c->id_, c);
     index_.ComponentAdded(*c);
@@ -221,6 +231,7 @@ void World::Destroy(Component* component) {
 }
 
 void World::MarkDead(GameObject& object) {
+    ++structure_version_;
     std::vector<GameObject*> tree;
     CollectTree(object, tree);
     for (GameObject* o : tree) {
@@ -553,12 +564,7 @@ void World::Frame(float frame_time) {
     while (physics_accumulator_ + kStepSlack >= step) {
         physics_accumulator_ -= step;
         in_physics_step_ = true;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->live_ && c->started_ && !c->dead_) {
-                c->OnPhysicsStep();
-            }
-        }
+        RunHook(step_hooks_, &Component::OnPhysicsStep);
         for (IEngineSystem* s : systems_) {
             s->PhysicsStep(config_.fixed_step);
         }
@@ -567,18 +573,8 @@ void World::Frame(float frame_time) {
     }
 
     RunStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_ && !c->dead_) {
-            c->OnFrame();
-        }
-    }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_ && !c->dead_) {
-            c->OnLateFrame();
-        }
-    }
+    RunHook(frame_hooks_, &Component::OnFrame);
+    RunHook(late_hooks_, &Component::OnLateFrame);
     RunRoutines();
     for (IEngineSystem* s : systems_) {
         s->FrameEnd();
@@ -591,6 +587,23 @@ void World::Frame(float frame_time) {
         if (Status s = LoadSceneNow(index); !s) {
             LogError("LoadScene " + std::to_string(index) + ": " + s.message());
         }
+    }
+}
+
+void World::RunHook(HookList& list, void (Component::*hook)()) {
+    bool unused = false;
+    // by index: a hook may add components (they join at the end)
+    for (size_t i = 0; i < list.members.size(); ++i) {
+        Component* c = list.members[i];
+        if (c->live_ && c->started_ && !c->dead_) {
+            (c->*hook)();
+            unused = unused || (c->unused_hooks_ & list.unused_bit) != 0;
+        }
+    }
+    if (unused) {
+        std::erase_if(list.members, [bit = list.unused_bit](const Component* c) {
+            return (c->unused_hooks_ & bit) != 0;
+        });
     }
 }
 
@@ -662,8 +675,12 @@ void World::ProcessDestroys() {
             object_ids_.erase(o->id_);
         }
         index_.Removed(gone, freed);
+        ++structure_version_;
         const auto is_gone = [&gone](const Component* c) { return gone.contains(c); };
         std::erase_if(components_, is_gone);
+        for (HookList* list : {&frame_hooks_, &late_hooks_, &step_hooks_}) {
+            std::erase_if(list->members, is_gone);
+        }
         std::erase_if(start_queue_, is_gone);
         std::erase_if(batch_pending_, is_gone);
         // A removed component's routines are torn down while it still exists,

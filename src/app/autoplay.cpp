@@ -30,9 +30,9 @@ bool Woken(const Npc_NavMesh& npc) {
 }
 
 // The body part a person would aim at: the trunk, else any bone.
-const Npc_BodyParts* AimPart(const Npc_NavMesh& npc) {
+const Npc_BodyParts* AimPart(const World& world, const Npc_NavMesh& npc) {
     const Npc_BodyParts* any = nullptr;
-    for (const Npc_BodyParts* part : npc.gameObject().GetComponentsInChildren<Npc_BodyParts>()) {
+    for (const Npc_BodyParts* part : world.FindComponentsUnder<Npc_BodyParts>(npc.gameObject())) {
         if (part->en_BodyParts == BODY_BODY) {
             return part;
         }
@@ -131,7 +131,7 @@ void Autoplay::Fight(World& world) {
         if (!Woken(*npc)) {
             continue;
         }
-        const Npc_BodyParts* part = AimPart(*npc);
+        const Npc_BodyParts* part = AimPart(world, *npc);
         if (part == nullptr) {
             continue;
         }

@@ -5,6 +5,7 @@
 #include "game/enemies/npc_navmesh.h"
 #include "game/flow/level_handler.h"
 #include "game/player/stake.h"
+#include "game/props/ambient.h"
 #include "game/props/destroyable.h"
 #include "platform/particles/particles.h"
 #include "shipped_world.h"
@@ -95,6 +96,23 @@ TEST(ShippedEffectsWiring, TheGamesEventsNameTheirEffects) {
               "CrateBreak");
     EXPECT_EQ(EffectOf(game, "templates/props/barrel.json", &Destroyable::m_ExplosionFx),
               "BarrelBlast");
+    // a candle's smoke is a group the level's events can switch
+    Status status = Status::Ok();
+    const Template* candle =
+        game.host.Content().GetTemplate("templates/props/candle.json", &status);
+    ASSERT_NE(candle, nullptr) << status.message();
+    GameObject* lit = game.world.Instantiate(*candle);
+    game.world.Frame(kFrame);
+    auto* smoke = lit->GetComponent<ParticleList>();
+    ASSERT_NE(smoke, nullptr);
+    ASSERT_EQ(smoke->m_ParticleList.size(), 1u);
+    ASSERT_NE(smoke->m_ParticleList[0], nullptr);
+    EXPECT_TRUE(smoke->b_EnableParticleList);
+    EXPECT_TRUE(smoke->m_ParticleList[0]->IsEmitting());
+    smoke->ParticleStop();
+    EXPECT_FALSE(smoke->m_ParticleList[0]->IsEmitting());
+    game.world.Destroy(lit);
+
     ASSERT_TRUE(game.world.LoadSceneNow(1).ok());
     const LevelHandler* flow = game.world.FindComponent<LevelHandler>();
     ASSERT_NE(flow, nullptr);

@@ -175,6 +175,7 @@ bool Transform::SetParent(Transform* parent, bool keep_world_pose) {
     const Vec3 scale = LossyScale();
 
     World& world = object_->world();
+    world.index_.OrderChanged();
     world.DetachFromParent(*object_);
     object_->parent_ = new_parent;
     if (new_parent != nullptr) {
@@ -217,6 +218,7 @@ int Transform::SiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     auto& siblings =
         object_->parent_ != nullptr ? object_->parent_->children_ : object_->world().roots_;
+    object_->world().index_.OrderChanged();
     std::erase(siblings, object_);
     const auto at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), object_);
@@ -275,6 +277,15 @@ void GameObject::SetActive(bool active) {
     if (was != active_in_hierarchy_) {
         world_->RefreshTree(*this);
     }
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) {
+        return;
+    }
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    world_->index_.ObjectTagged(*this, old);
 }
 
 bool GameObject::IsGone(const Component& c) { return c.dead_; }

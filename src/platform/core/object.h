@@ -163,7 +163,8 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    // The world's tag lists follow (World::FindWithTag).
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     // 0 to 31; out-of-range values are refused (returns false).
     int Layer() const { return layer_; }

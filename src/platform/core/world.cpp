@@ -73,6 +73,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(object);
     }
+    index_.ObjectAdded(*object);
     UpdateHierarchyFlags(*object);
     return object;
 }
@@ -104,6 +105,7 @@ void World::RegisterComponent(Component* c) {
     components_.push_back(c);
     c->id_ = ++g_next_id;
     component_ids_.emplace(c->id_, c);
+    index_.ComponentAdded(*c);
     if (c->object_->dead_) {
         // added to an object that is already going: it never runs a hook
         c->dead_ = true;
@@ -288,21 +290,39 @@ GameObject* World::Find(std::string_view path_or_name) const {
     return FirstActive([path_or_name](const GameObject& o) { return o.name_ == path_or_name; });
 }
 
+bool World::Findable(const GameObject& o, bool include_inactive) {
+    if (!include_inactive && !o.active_in_hierarchy_) {
+        return false;
+    }
+    for (const GameObject* at = &o; at != nullptr; at = at->parent_) {
+        if (at->dead_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool World::Findable(const Component& c, bool include_inactive) {
+    return !c.dead_ && Findable(*c.object_, include_inactive);
+}
+
 std::vector<GameObject*> World::FindWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* root : roots_) {
-        root->VisitDown(false, [&](const GameObject& o) {
-            if (o.tag_ == tag) {
-                out.push_back(const_cast<GameObject*>(&o));
-            }
-            return true;
-        });
+    for (GameObject* o : index_.Tagged(tag)) {
+        if (Findable(*o, false)) {
+            out.push_back(o);
+        }
     }
     return out;
 }
 
 GameObject* World::FindFirstWithTag(std::string_view tag) const {
-    return FirstActive([tag](const GameObject& o) { return o.tag_ == tag; });
+    for (GameObject* o : index_.Tagged(tag)) {
+        if (Findable(*o, false)) {
+            return o;
+        }
+    }
+    return nullptr;
 }
 
 GameObject* World::FirstActive(const std::function<bool(const GameObject&)>& match) const {
@@ -641,6 +661,7 @@ void World::ProcessDestroys() {
         for (const GameObject* o : freed) {
             object_ids_.erase(o->id_);
         }
+        index_.Removed(gone, freed);
         const auto is_gone = [&gone](const Component* c) { return gone.contains(c); };
         std::erase_if(components_, is_gone);
         std::erase_if(start_queue_, is_gone);

@@ -26,6 +26,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/scene_index.h"
 #include "platform/core/status.h"
 
 #include <array>
@@ -34,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -148,20 +150,37 @@ public:
     // Active objects with the tag, in hierarchy order.
     std::vector<GameObject*> FindWithTag(std::string_view tag) const;
     GameObject* FindFirstWithTag(std::string_view tag) const;
-    // The first component of type T in the scene, in hierarchy order.
+    // The first component of type T (or derived) in the scene, in hierarchy
+    // order; inactive objects are skipped unless include_inactive. These read
+    // the world's per-type lists (SceneIndex), never walk the scene, and may
+    // be called at any point of a frame: what they return is a copy.
     template <class T> T* FindComponent(bool include_inactive = false) const {
-        for (GameObject* root : roots_) {
-            if (T* t = root->GetComponentInChildren<T>(include_inactive)) {
-                return t;
+        for (const SceneIndex::Entry& e : TypeEntries<T>()) {
+            if (Findable(*e.component, include_inactive)) {
+                return static_cast<T*>(e.as);
             }
         }
         return nullptr;
     }
     template <class T> std::vector<T*> FindComponents(bool include_inactive = false) const {
         std::vector<T*> out;
-        for (GameObject* root : roots_) {
-            for (T* t : root->GetComponentsInChildren<T>(include_inactive)) {
-                out.push_back(t);
+        for (const SceneIndex::Entry& e : TypeEntries<T>()) {
+            if (Findable(*e.component, include_inactive)) {
+                out.push_back(static_cast<T*>(e.as));
+            }
+        }
+        return out;
+    }
+    // What top.GetComponentsInChildren<T>() finds (top and below it, in
+    // hierarchy order), read from the per-type list.
+    template <class T>
+    std::vector<T*> FindComponentsUnder(const GameObject& top,
+                                        bool include_inactive = false) const {
+        std::vector<T*> out;
+        for (const SceneIndex::Entry& e : TypeEntries<T>()) {
+            if (Findable(*e.component, include_inactive) &&
+                e.component->transform().IsChildOf(top.transform())) {
+                out.push_back(static_cast<T*>(e.as));
             }
         }
         return out;
@@ -280,6 +299,16 @@ private:
     void ActivatePanelRule(GameObject& object);
     // The first active object in hierarchy order that matches.
     GameObject* FirstActive(const std::function<bool(const GameObject&)>& match) const;
+    template <class T> static void* CastTo(Component* c) {
+        return dynamic_cast<std::remove_cv_t<T>*>(c);
+    }
+    template <class T> const std::vector<SceneIndex::Entry>& TypeEntries() const {
+        return index_.Components(std::type_index(typeid(T)), &CastTo<T>, components_);
+    }
+    // What a walk of the scene would reach: not destroyed, under no
+    // destroyed parent, and active in the hierarchy unless include_inactive.
+    static bool Findable(const Component& c, bool include_inactive);
+    static bool Findable(const GameObject& o, bool include_inactive);
 
     WorldConfig config_;
     ComponentRegistry registry_;
@@ -310,6 +339,8 @@ private:
     std::unordered_map<uint64_t, Component*> component_ids_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_; // creation order; dead ones leave at frame end
+    // components by type and objects by tag (the finds read them)
+    mutable SceneIndex index_{roots_};
     std::vector<Component*> start_queue_;
     std::vector<Component*> batch_pending_;
     int batch_depth_ = 0;

@@ -149,8 +149,10 @@ int main(int argc, char** argv) {
         capsule->height = 1.8f;
         o->AddComponent<mv::RigidBody>()->isKinematic = true;
         auto* agent = o->AddComponent<mv::NavMeshAgent>();
+        // It joined the crowd as it was added: the setters hand the crowd
+        // the new size, speed and avoidance (plain field writes would not).
         agent->radius = 0.4f;
-        agent->speed = 2.0f;
+        agent->SetSpeed(2.0f);
         agent->SetObstacleAvoidanceType(avoidance);
         agents.push_back(agent);
         starts.push_back(at);

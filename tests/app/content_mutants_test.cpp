@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
       "adaptive_depth": 5)",
                "navigation.json: /obstacle_avoidance/HighQualityObstacleAvoidance/"
                "adaptive_divisions: int 8 is even"},
+        Mutant{"unknownAvoidanceLevel", "templates/characters/monster_rig.json",
+               R"("updateRotation": false)",
+               R"("updateRotation": false, "obstacleAvoidanceType": "UltraQuality")",
+               "templates/characters/monster_rig.json: /components/1/fields/obstacleAvoidanceType: "
+               "unknown value \"UltraQuality\" (one of NoObstacleAvoidance,"},
         Mutant{"emissionPastADouble", "materials/boss_head.json", "0.15", "1e400",
                "materials/boss_head.json: /emission/0: not valid JSON: "
                "[json.exception.out_of_range.406] "

@@ -18,7 +18,9 @@ enum class NavPathStatus {
 
 class NavMeshAgent : public Component {
 public:
-    // Content fields.
+    // Content fields. The crowd takes them when the agent joins it (enabled
+    // on a mesh); later writes reach it through SetSpeed or
+    // SetObstacleAvoidanceType, which hand it every field again.
     float speed = 3.5f;          // top speed, units per second, >= 0
     float angularSpeed = 120.0f; // turning, degrees per second
     float acceleration = 8.0f;   // units per second squared, > 0

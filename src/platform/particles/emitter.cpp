@@ -187,31 +187,40 @@ void ParticleEmitter::Step(float dt) {
     }
     // emission over time: whole particles since the cycle began, each born
     // at its moment within the frame
-    const double start = cycle_time_;
-    cycle_time_ += static_cast<double>(dt);
+    double t = cycle_time_;                // where this frame starts, in cycle time
+    double left = static_cast<double>(dt); // frame time still to go through
+    const auto length = static_cast<double>(duration);
     for (;;) {
-        const double end = std::min(cycle_time_, static_cast<double>(duration));
+        const double frame_end = t + left;
+        const double end = std::min(frame_end, length);
         const auto due =
             static_cast<int64_t>(std::floor(static_cast<double>(rateOverTime) * end + kCountSlack));
         const int64_t n = due - emitted_;
         for (int64_t i = 0; i < n; ++i) {
-            // the k-th of n due in (start, end] is born at start + (k+1)/n of the span
-            const double born =
-                start + (end - start) * static_cast<double>(i + 1) / static_cast<double>(n);
-            Spawn(static_cast<float>(std::max(0.0, cycle_time_ - born)));
+            // the k-th of n due in (t, end] is born at t + (k+1)/n of the span
+            // and has lived until the frame's end
+            const double born = t + (end - t) * static_cast<double>(i + 1) / static_cast<double>(n);
+            Spawn(static_cast<float>(std::max(0.0, frame_end - born)));
         }
         emitted_ = std::max(emitted_, due);
-        if (cycle_time_ < static_cast<double>(duration)) {
+        if (frame_end < length) {
+            cycle_time_ = frame_end;
             break;
         }
         if (!looping) {
             emitting_ = false;
+            cycle_time_ = length;
             break;
         }
-        cycle_time_ -= static_cast<double>(duration);
+        // a new cycle begins inside this frame, with its burst
+        left = frame_end - length;
+        t = 0.0;
         emitted_ = 0;
-        Emit(burstCount);
-        if (cycle_time_ <= 0.0) {
+        for (int i = 0; i < burstCount; ++i) {
+            Spawn(static_cast<float>(left));
+        }
+        if (left <= 0.0) {
+            cycle_time_ = 0.0;
             break;
         }
     }

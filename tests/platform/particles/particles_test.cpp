@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,33 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 60, 3.0f, 25, true}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A slow frame does not clump its particles: each is born at its moment
+// within the frame, and has already flown for the rest of it.
+TEST(ParticleEmitterTest, ParticlesOfALongFrameAreSpreadOverIt) {
+    World world;
+    ParticleEmitter* e = MakeEmitter(world, [](ParticleEmitter& p) {
+        p.looping = true;
+        p.duration = 0.25f;
+        p.rateOverTime = 30;
+        p.speed = {1, 1};
+        p.coneAngle = 0;
+        p.lifetime = {10, 10};
+    });
+    world.Frame(1.0f / 60); // starts it
+    e->Clear();
+    world.Frame(1.0f / 3); // the clock's longest step, across a cycle's end
+    ASSERT_EQ(e->ParticleCount(), 10) << "30 a second for a third of a second";
+    float youngest = 1.0f;
+    float oldest = 0.0f;
+    for (const Particle& p : e->Particles()) {
+        youngest = std::min(youngest, p.age);
+        oldest = std::max(oldest, p.age);
+        EXPECT_NEAR(p.position.z, p.age, 1e-3f) << "it has flown for its age";
+    }
+    EXPECT_LT(youngest, 0.05f);
+    EXPECT_GT(oldest, 0.25f);
+}
 
 TEST(ParticleEmitterTest, ABurstLivesItsLifetimeAndIsThenGone) {
     World world;

@@ -155,19 +155,23 @@ void Stress100Monsters50Stakes(benchmark::State& state) {
         }
         return s->GetComponent<Stake>();
     };
-    std::vector<Stake*> flying;
+    // Handles: a stake that fell or came to rest shrinks away and removes
+    // itself, and a plain pointer to it would dangle.
+    std::vector<mv::Handle<Stake>> flying;
     for (int i = 0; i < 50; ++i) {
-        flying.push_back(launch());
+        flying.emplace_back(launch());
     }
     int64_t thrown = 50;
     for (auto _ : state) {
         state.PauseTiming();
-        // a stake that stuck is taken away and another thrown, as a steady
-        // hail of stakes would keep 50 in the air
-        for (Stake*& s : flying) {
-            if (!s->b_StakeActive) {
-                world.Destroy(&s->gameObject());
-                s = launch();
+        // a stake that stuck (or went) is taken away and another thrown, as
+        // a steady hail of stakes would keep 50 in the air
+        for (mv::Handle<Stake>& s : flying) {
+            if (Stake* st = s.Get(); st == nullptr || !st->b_StakeActive) {
+                if (st != nullptr) {
+                    world.Destroy(&st->gameObject());
+                }
+                s = mv::Handle<Stake>(launch());
                 ++thrown;
             }
         }

@@ -448,6 +448,10 @@ NEW_STRINGS = {
         "Shop", "Laden", "Tienda", "Boutique", "Negozio", "Winkel", "Loja"]),
     "menu.options": ("menu.shop", [
         "Options", "Optionen", "Opciones", "Options", "Opzioni", "Opties", "Opções"]),
+    "start.joystick": ("start.play", [
+        "Push the stick to start", "Zum Start den Stick schieben", "Empuja la palanca para empezar",
+        "Pousse le stick pour commencer", "Spingi la leva per iniziare", "Duw de stick om te starten",
+        "Empurra a alavanca para começar"]),
     "quit.title": ("menu.options", [
         "Leave the game?", "Spiel verlassen?", "¿Salir del juego?", "Quitter le jeu\u00a0?",
         "Uscire dal gioco?", "Spel verlaten?", "Sair do jogo?"]),

@@ -157,6 +157,9 @@ TEST(LevelScreensLayoutTest, ShownPanelsFitTheScreenWithoutOverlapsAtEveryAspect
             const bool result = combo.size() > 1 && (combo[1] == "GameBar/LevelComplite" ||
                                                      combo[1] == "GameBar/LevelFail");
             world.Find("GameBar/GameScreen/Menu")->SetActive(!result);
+            // the play button and the joystick only while a level waits for its start
+            world.Find("GameBar/GameScreen/StartControls")
+                ->SetActive(combo.size() > 1 && combo[1] == "GameBar/TapToPlay");
             std::vector<Placed> placed;
             // a panel shown over another (the help over the options) stands alone
             const GameObject* top = world.Find(combo.back());

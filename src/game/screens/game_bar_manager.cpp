@@ -48,6 +48,7 @@ void GameBarManager::Describe(mv::ClassBuilder<GameBarManager>& c) {
         .Field("m_Hud", &GameBarManager::m_Hud)
         .Field("m_KillNotify", &GameBarManager::m_KillNotify)
         .Field("m_MenuRow", &GameBarManager::m_MenuRow)
+        .Field("m_StartControls", &GameBarManager::m_StartControls)
         .Field("l_DebudString", &GameBarManager::l_DebudString)
         .Field("m_GuiCamera", &GameBarManager::m_GuiCamera)
         .Field("m_SpiderPlane", &GameBarManager::m_SpiderPlane)
@@ -113,6 +114,15 @@ void GameBarManager::Apply(const Row& row) {
     }
 }
 
+void GameBarManager::ShowStartRow(bool menu, bool start_controls) {
+    if (m_MenuRow != nullptr) {
+        m_MenuRow->SetActive(menu);
+    }
+    if (m_StartControls != nullptr) {
+        m_StartControls->SetActive(start_controls);
+    }
+}
+
 void GameBarManager::SetMainMenu() {
     mv::LogVerbose("SetMainMenu");
     // the first main menu of a new profile starts the daily-bonus cycle at day 0
@@ -168,9 +178,9 @@ void GameBarManager::SetGameStartPanel() {
            .rate_us = false,
            .daily = false});
     m_LastOpenPanel = m_GameScreen;
-    if (m_MenuRow != nullptr) {
-        m_MenuRow->SetActive(true);
-    }
+    // the start controls only while the level waits: a start control's own
+    // start comes through here with the level already starting
+    ShowStartRow(true, !level::Running() || level::State() == LEVEL_IDLE);
     const bool tap_was_shown = m_TapToPlay != nullptr && m_TapToPlay->ActiveInHierarchy();
     SetShotPanel(true);
     // Showing the panel re-arms its tap surface; a panel that stayed shown
@@ -203,9 +213,7 @@ void Freeze() {
 
 void GameBarManager::SetLevelComplite() {
     Freeze();
-    if (m_MenuRow != nullptr) {
-        m_MenuRow->SetActive(false);
-    }
+    ShowStartRow(false, false);
     Apply({.game_screen = true,
            .complete = true,
            .fail = false,
@@ -218,9 +226,7 @@ void GameBarManager::SetLevelComplite() {
 
 void GameBarManager::SetLevelFail() {
     Freeze();
-    if (m_MenuRow != nullptr) {
-        m_MenuRow->SetActive(false);
-    }
+    ShowStartRow(false, false);
     Apply({.game_screen = true,
            .complete = false,
            .fail = true,

@@ -43,6 +43,10 @@ public:
     // The start panel's shop and options buttons: shown with the start panel
     // and in play, hidden while a result panel is up.
     mv::GameObject* m_MenuRow = nullptr;
+    // The start panel's play button and joystick: shown only while a loaded
+    // level waits for its start, hidden once any start control started it
+    // and on the result panels.
+    mv::GameObject* m_StartControls = nullptr;
     mv::Label* l_DebudString = nullptr;
     mv::Camera* m_GuiCamera = nullptr; // draws the panels; the player stacks it on its camera
     Pnl_SpiderPlane* m_SpiderPlane = nullptr;
@@ -101,6 +105,8 @@ private:
         bool game_screen, complete, fail, chest, rate_us, daily;
     };
     void Apply(const Row& row);
+    // The menu row and the start controls of the start panel.
+    void ShowStartRow(bool menu, bool start_controls);
     // The daily bonus at the game's first main menu of a calendar day.
     void OpenDailyBonusOncePerDay();
     // Opens a panel over the others; stop_time also stops game time.

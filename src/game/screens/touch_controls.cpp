@@ -160,6 +160,25 @@ void Pnl_JoyStick::MoveKnob(mv::Vec2 position) {
 }
 
 void Pnl_JoyStick::OnCreate() {
+    MeasureScreen();
+    Show(m_Joystick_Handle, false);
+    v_JoystickHandlePosition = {};
+}
+
+void Pnl_JoyStick::LetGo() {
+    if (b_IsPress) {
+        Show(m_Joystick_Handle, false);
+    }
+    b_IsPress = false;
+    f_ControlShiftDistance = 0.0f;
+    v_JoystickShift = {};
+    v_JoystickShiftIdentity = {};
+    if (GameParameter* g = GameParameter::instace) {
+        g->v_InputJoj_01 = {};
+    }
+}
+
+void Pnl_JoyStick::MeasureScreen() {
     const mv::Input& input = world().GetInput();
     f_ScreenWidth = static_cast<float>(input.ScreenWidth());
     f_ScreenHeight = static_cast<float>(input.ScreenHeight());
@@ -167,8 +186,6 @@ void Pnl_JoyStick::OnCreate() {
     f_AspectRatio = f_ScreenWidth / f_ScreenHeight;
     v_PnlPanelSize = {f_AspectRatio * kPanelHeight, kPanelHeight};
     f_ScreenWidthIndex = v_PnlPanelSize.x / f_ScreenWidth;
-    Show(m_Joystick_Handle, false);
-    v_JoystickHandlePosition = {};
     const mv::Vec3 body = t_JoystickBody != nullptr ? t_JoystickBody->LocalPosition() : mv::Vec3{};
     v_JoyBodyScreenPos = {b_IsCenter ? v_PnlPanelSize.x * 0.5f : v_PnlPanelSize.x + body.x, body.y};
 }
@@ -176,6 +193,9 @@ void Pnl_JoyStick::OnCreate() {
 void Pnl_JoyStick::UpdateFirstStart() { StartLevelFromControl(); }
 
 void Pnl_JoyStick::OnPress(bool isPress) {
+    if (isPress && !b_IsPress) {
+        MeasureScreen(); // the window may have changed size since the last press
+    }
     if (b_FirstStart && m_HelpFul != nullptr && level::Running() && level::State() == LEVEL_IDLE) {
         Show(m_HelpFul, false);
         b_FirstStart = false;
@@ -211,9 +231,10 @@ void Pnl_JoyStick::OnPress(bool isPress) {
 
 void Pnl_JoyStick::OnFrame() {
     if (level::Running() && level::LoadCount() != armed_for_load_) {
-        // armed again with each loaded level, as the start button is
+        // armed again with each loaded level, as the start button is, with its hint
         armed_for_load_ = level::LoadCount();
         b_FirstStart = true;
+        Show(m_HelpFul, true);
     }
     GameParameter* g = GameParameter::instace;
     mv::Vec2 direction{};

@@ -65,7 +65,11 @@ private:
 void StartLevelFromControl();
 
 // An on-screen joystick: publishes a direction in GameParameter::v_InputJoj_01
-// while pushed, and can start the level. Positions are in panel units.
+// while pushed, and can start the level (when it has a hint, m_HelpFul,
+// which its first press hides and each newly loaded level shows again).
+// Positions are in panel units; the screen's size is read again at each
+// press, so a resized window maps touches right. Hidden, it lets go: the
+// knob hides and the published direction is (0, 0).
 class Pnl_JoyStick : public mv::WidgetBehaviour {
 public:
     mv::Transform* t_JoystickBody = nullptr; // the resting place
@@ -100,9 +104,15 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override { LetGo(); }
+    void OnDisable() override { LetGo(); }
     void OnFrame() override;
 
 private:
+    // The screen size, the pixel-to-panel factors and the resting centre.
+    void MeasureScreen();
+    // Not pressed, knob hidden, direction (0, 0).
+    void LetGo();
     // A screen pixel in panel units (y up, as the widgets are laid out).
     mv::Vec2 ToPanel(mv::Vec2 pixel) const;
     void MoveKnob(mv::Vec2 position);

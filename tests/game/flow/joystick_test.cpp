@@ -85,4 +85,33 @@ TEST_F(JoystickTest, StartsALevelOnlyFromIdle) {
     EXPECT_FALSE(stick->m_HelpFul->ActiveSelf());
 }
 
+TEST_F(JoystickTest, AfterTheWindowTurnsUprightTouchesMapToTheNewPanel) {
+    MakeStick(false);
+    world->GetInput().SetScreenSize(720, 1280); // one unit a pixel now, 720 units wide
+    // the centre is 300 units in from the right edge and 300 up: pixel (420, 980)
+    world->GetInput().Push({mv::PointerAction::Move, {520, 980}});
+    Frame();
+    stick->OnPress(true);
+    Frame();
+    EXPECT_NEAR(stick->v_JoyBodyScreenPos.x, 420.0f, 0.01f);
+    EXPECT_NEAR(game->v_InputJoj_01.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(game->v_InputJoj_01.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(knob->transform().LocalPosition().x, 100.0f, 0.01f);
+}
+
+TEST_F(JoystickTest, HiddenWhileHeldItLetsGoAndComesBackAtRest) {
+    MakeStick(false);
+    Touch({100, 0});
+    ASSERT_NE(game->v_InputJoj_01, (mv::Vec2{0, 0}));
+    stick->gameObject().SetActive(false); // the start panel hid it under the finger
+    EXPECT_EQ(game->v_InputJoj_01, (mv::Vec2{0, 0})) << "nothing steers with a hidden stick";
+    Frame();
+    EXPECT_EQ(game->v_InputJoj_01, (mv::Vec2{0, 0}));
+    stick->gameObject().SetActive(true);
+    EXPECT_FALSE(stick->b_IsPress);
+    EXPECT_FALSE(knob->ActiveSelf());
+    Frame();
+    EXPECT_EQ(game->v_InputJoj_01, (mv::Vec2{0, 0}));
+}
+
 } // namespace

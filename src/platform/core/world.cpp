@@ -16,15 +16,15 @@ uint64_t g_next_id = 0;
 // accumulated float frame times from missing a step by rounding.
 constexpr double kStepSlack = 1e-9;
 
-// The object and everything below it, parents before children, in child
-// order. Walked with a list of its own, so no chain is too deep for the stack.
+// The object and everything below it, parents before children in hierarchy
+// order. No recursion: content allows chains thousands of objects deep.
 void CollectTree(GameObject& object, std::vector<GameObject*>& out) {
-    std::vector<GameObject*> pending{&object};
+    std::vector<GameObject*> pending = {&object};
     while (!pending.empty()) {
-        GameObject* o = pending.back();
+        GameObject* at = pending.back();
         pending.pop_back();
-        out.push_back(o);
-        const auto& children = o->Children();
+        out.push_back(at);
+        const auto& children = at->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             pending.push_back(*it);
         }

@@ -16,10 +16,18 @@ uint64_t g_next_id = 0;
 // accumulated float frame times from missing a step by rounding.
 constexpr double kStepSlack = 1e-9;
 
+// The object and everything below it, parents before children in hierarchy
+// order. No recursion: content allows chains thousands of objects deep.
 void CollectTree(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (GameObject* child : object.Children()) {
-        CollectTree(*child, out);
+    std::vector<GameObject*> pending = {&object};
+    while (!pending.empty()) {
+        GameObject* at = pending.back();
+        pending.pop_back();
+        out.push_back(at);
+        const auto& children = at->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            pending.push_back(*it);
+        }
     }
 }
 } // namespace

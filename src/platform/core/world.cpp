@@ -16,16 +16,18 @@ uint64_t g_next_id = 0;
 // accumulated float frame times from missing a step by rounding.
 constexpr double kStepSlack = 1e-9;
 
-// The object and everything below it, depth-first in child order; a loop,
-// not recursion, so a chain thousands deep needs no stack.
+// The object and everything below it, parents before children in hierarchy
+// order. No recursion: content allows chains thousands of objects deep.
 void CollectTree(GameObject& object, std::vector<GameObject*>& out) {
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        out.push_back(o);
-        const std::vector<GameObject*>& children = o->Children();
-        stack.insert(stack.end(), children.rbegin(), children.rend());
+    std::vector<GameObject*> pending = {&object};
+    while (!pending.empty()) {
+        GameObject* at = pending.back();
+        pending.pop_back();
+        out.push_back(at);
+        const auto& children = at->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            pending.push_back(*it);
+        }
     }
 }
 } // namespace
@@ -651,15 +653,20 @@ void World::ProcessDestroys() {
             }
         }
         std::unordered_set<const Component*> gone(dying.begin(), dying.end());
+        for (Component* c : dying) {
+            c->removing_ = true;
+        }
         std::unordered_set<const GameObject*> freed;
         for (GameObject* top : tops) {
             std::vector<GameObject*> tree;
             CollectTree(*top, tree);
             for (GameObject* o : tree) {
                 freed.insert(o);
+                o->removing_ = true;
                 // components added during the hooks above never ran a hook
                 for (const auto& c : o->components_) {
                     gone.insert(c.get());
+                    c->removing_ = true;
                 }
                 for (IEngineSystem* sys : systems_) {
                     sys->ObjectRemoved(*o);
@@ -676,7 +683,8 @@ void World::ProcessDestroys() {
         }
         index_.Removed(gone, freed);
         ++structure_version_;
-        const auto is_gone = [&gone](const Component* c) { return gone.contains(c); };
+        // The lists are long and what goes is few: a flag, not a set, says so.
+        const auto is_gone = [](const Component* c) { return c->removing_; };
         std::erase_if(components_, is_gone);
         for (HookList* list : {&frame_hooks_, &late_hooks_, &step_hooks_}) {
             std::erase_if(list->members, is_gone);
@@ -696,13 +704,18 @@ void World::ProcessDestroys() {
             }
         }
         // Components destroyed on their own, on objects that live on.
-        for (const auto& o : objects_) {
-            if (!freed.contains(o.get())) {
-                std::erase_if(o->components_,
-                              [&gone](const auto& c) { return gone.contains(c.get()); });
+        std::vector<GameObject*> keep_living;
+        for (Component* c : dying) {
+            if (!c->object_->removing_) {
+                keep_living.push_back(c->object_);
             }
         }
-        std::erase_if(objects_, [&freed](const auto& o) { return freed.contains(o.get()); });
+        std::sort(keep_living.begin(), keep_living.end());
+        keep_living.erase(std::unique(keep_living.begin(), keep_living.end()), keep_living.end());
+        for (GameObject* o : keep_living) {
+            std::erase_if(o->components_, [](const auto& c) { return c->removing_; });
+        }
+        std::erase_if(objects_, [](const auto& o) { return o->removing_; });
     }
     // Routines of removed components are freed with the next routine pass.
 }

@@ -1,9 +1,11 @@
 // The combat loop on the real engine and the shipped content: one frame of
 // the busiest shipped level while the autoplay bot fights it (logic,
-// physics, navigation, animation), and a stress arena with 100 woken
-// monsters and 50 stakes in flight.
+// physics, navigation, animation), what the trace writer costs the main
+// thread in such a frame, the idle start panel's frame, and a stress arena
+// with 100 woken monsters and 50 stakes in flight.
 #include "app/autoplay.h"
 #include "app/host.h"
+#include "app/trace_writer.h"
 #include "game/enemies/npc_navmesh.h"
 #include "game/flow/catalogue.h"
 #include "game/flow/level_handler.h"
@@ -15,11 +17,15 @@
 #include "platform/nav/surface.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -93,6 +99,67 @@ void BusiestLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
 
+// The trace writer's share of the main thread in the busiest level's frames:
+// every family's block recorded and handed to the writer's thread (which
+// formats and writes the file meanwhile). Only WriteFrame is timed.
+void BusiestLevelTraceLine(benchmark::State& state) {
+    mv::GameHost host;
+    StartOrDie(host);
+    const int level = BusiestLevel(host);
+    Load(host, level);
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "combat_bench_trace.jsonl").string();
+    mv::TraceWriter trace;
+    if (mv::Status s = trace.Open(file); !s) {
+        state.SkipWithError(s.message().c_str());
+        return;
+    }
+    mv::Autoplay bot;
+    for (auto _ : state) {
+        bot.BeforeFrame(host.GetWorld());
+        host.Frame(kFrame);
+        const auto start = std::chrono::steady_clock::now();
+        trace.WriteFrame(host.GetWorld());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (LevelHandler::instace->en_LevelHandlerState == LEVEL_FINISH || bot.Done()) {
+            bot = mv::Autoplay();
+            LevelHandler::instace->RestartLevel();
+            Load(host, level);
+        }
+    }
+    (void)trace.Close();
+    std::filesystem::remove(file);
+}
+BENCHMARK(BusiestLevelTraceLine)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The start panel of a level nobody has tapped yet: the consent questions
+// answered, the level built, its music and banner up, nothing moving.
+void IdleMenuFrame(benchmark::State& state) {
+    mv::GameHost host;
+    StartOrDie(host);
+    mv::World& world = host.GetWorld();
+    for (int i = 0; i < 600; ++i) {
+        mv::GameObject* answer = world.Find("Consent/Card/Continue");
+        mv::Vec2 at{};
+        if (answer != nullptr && mv::UiSystem::Current() != nullptr &&
+            mv::WidgetScreenCenter(*mv::UiSystem::Current(), *answer, &at)) {
+            world.GetInput().Push({mv::PointerAction::Press, at});
+            world.GetInput().Push({mv::PointerAction::Release, at});
+        }
+        host.Frame(kFrame);
+    }
+    if (world.Find("Consent/Card/Continue") != nullptr ||
+        LevelHandler::instace->en_LevelHandlerState != LEVEL_IDLE) {
+        state.SkipWithError("the start panel did not come up idle");
+        return;
+    }
+    for (auto _ : state) {
+        host.Frame(kFrame);
+    }
+}
+BENCHMARK(IdleMenuFrame)->Unit(benchmark::kMicrosecond);
+
 // A 60 x 60 walled arena of its own: monsters wander between random points
 // (never dying: their life is out of reach), stakes are thrown anew before
 // each measured frame so that 50 are always in flight.
@@ -155,19 +222,23 @@ void Stress100Monsters50Stakes(benchmark::State& state) {
         }
         return s->GetComponent<Stake>();
     };
-    std::vector<Stake*> flying;
+    // Handles: a stake that fell or came to rest shrinks away and removes
+    // itself, and a plain pointer to it would dangle.
+    std::vector<mv::Handle<Stake>> flying;
     for (int i = 0; i < 50; ++i) {
-        flying.push_back(launch());
+        flying.emplace_back(launch());
     }
     int64_t thrown = 50;
     for (auto _ : state) {
         state.PauseTiming();
-        // a stake that stuck is taken away and another thrown, as a steady
-        // hail of stakes would keep 50 in the air
-        for (Stake*& s : flying) {
-            if (!s->b_StakeActive) {
-                world.Destroy(&s->gameObject());
-                s = launch();
+        // a stake that stuck (or went) is taken away and another thrown, as
+        // a steady hail of stakes would keep 50 in the air
+        for (mv::Handle<Stake>& s : flying) {
+            if (Stake* st = s.Get(); st == nullptr || !st->b_StakeActive) {
+                if (st != nullptr) {
+                    world.Destroy(&st->gameObject());
+                }
+                s = mv::Handle<Stake>(launch());
                 ++thrown;
             }
         }

@@ -5,7 +5,8 @@ The jackpot board: a painted target on old wood, rings of faded red and
 bone white around a dark bull, with a few scratches, so a stake stuck in it
 reads as a hit. A sheet of fog (soft grey wisps whose alpha comes and goes,
 tiling both ways, for a scrolling fog layer) and a wall's run of drips (dark
-red streaks, tiling top to bottom, for a slow downward scroll).
+red streaks, tiling top to bottom, for a slow downward scroll). A splash of
+blood for the floor decals: a ragged pool with a few drops flung round it.
 Deterministic; only the standard library is used:
 
     python3 tools/make_prop_textures.py [OUT_DIR]
@@ -92,6 +93,27 @@ def drips():
     return rows
 
 
+def splat():
+    rnd = random.Random(3)
+    lobes = [(rnd.uniform(0.5, 1.6), rnd.randint(2, 7), rnd.uniform(0, 6.3)) for _ in range(4)]
+    drops = [(rnd.uniform(0, 6.3), rnd.uniform(0.55, 0.85), rnd.uniform(0.03, 0.07)) for _ in range(9)]
+    rows = []
+    for j in range(FOG_SIZE):
+        row = bytearray()
+        for i in range(FOG_SIZE):
+            x, y = (i + 0.5) / FOG_SIZE * 2 - 1, (j + 0.5) / FOG_SIZE * 2 - 1
+            r, ang = math.hypot(x, y), math.atan2(y, x)
+            edge = 0.42 + sum(0.05 * a * math.sin(k * ang + ph) for a, k, ph in lobes)
+            a = max(0.0, min(1.0, (edge - r) / 0.04))
+            for da, dr, size in drops:
+                dx, dy = x - dr * math.cos(da), y - dr * math.sin(da)
+                a = max(a, max(0.0, min(1.0, (size - math.hypot(dx, dy)) / 0.02)))
+            dark = 0.75 + 0.25 * min(1.0, r / max(edge, 1e-3))  # thicker and darker in the middle
+            row += bytes((int(255 * dark), int(40 * dark), int(36 * dark), int(255 * a)))
+        rows.append(bytes(row))
+    return rows
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "textures")
@@ -99,7 +121,8 @@ def main():
     icons.write_png(os.path.join(out, "jackpot_board.png"), SIZE, SIZE, board())
     icons.write_png(os.path.join(out, "fog_sheet.png"), FOG_SIZE, FOG_SIZE, fog())
     icons.write_png(os.path.join(out, "wall_drips.png"), FOG_SIZE, FOG_SIZE, drips())
-    print("wrote 3 textures to %s" % os.path.normpath(out))
+    icons.write_png(os.path.join(out, "blood_splat.png"), FOG_SIZE, FOG_SIZE, splat())
+    print("wrote 4 textures to %s" % os.path.normpath(out))
 
 
 if __name__ == "__main__":

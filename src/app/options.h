@@ -21,8 +21,11 @@ struct RunOptions {
     std::string content_dir; // "" for the built-in content directory
     int width = 1280;        // screen size in pixels
     int height = 720;
-    std::string script;       // timed input, "" for none
-    std::string trace;        // JSON Lines trace, "" for none
+    std::string script; // timed input, "" for none
+    std::string trace;  // JSON Lines trace, "" for none
+    // Not on the command line: the trace formatted and written on the main
+    // thread (tests compare it with the writer's own thread).
+    bool trace_direct = false;
     std::string record_audio; // WAV file of what the game sounds like, "" for none
     bool autoplay = false;    // the bot plays every catalogue level, then the run ends
     bool help = false;

@@ -102,6 +102,11 @@ bool ApplyScriptLine(World& world, const std::string& script, const ScriptLine& 
     return true;
 }
 
+void LogQuitSignal(const World& world, int signal_number) {
+    LogVerbose(std::string(QuitSignalName(signal_number)) + ": quitting after frame " +
+               std::to_string(world.FrameCount()));
+}
+
 const char* DefaultContentDir() { return MV_CONTENT_DIR; }
 const char* GameVersion() { return MV_VERSION; }
 
@@ -144,7 +149,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
 
     TraceWriter trace;
     if (!options.trace.empty()) {
-        if (Status s = trace.Open(options.trace); !s) {
+        if (Status s =
+                trace.Open(options.trace, options.trace_direct ? TraceWriter::Mode::kDirect
+                                                               : TraceWriter::Mode::kBuffered);
+            !s) {
             err << "marrowvale: " << s.message() << "\n";
             return 2;
         }
@@ -204,6 +212,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& err) {
         for (int64_t frame = 0; !drawn && (frame_limit < 0 || frame < frame_limit); ++frame) {
             if (const int signal_number = QuitSignal(); signal_number != 0) {
                 out << "marrowvale: " << QuitSignalName(signal_number) << ": quitting\n";
+                LogQuitSignal(world, signal_number);
                 break;
             }
             const double run_time = static_cast<double>(frame) * frame_time;

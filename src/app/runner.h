@@ -22,6 +22,9 @@ const char* DefaultContentDir();
 const char* GameVersion();
 
 class World;
+// The detail line a quit signal leaves in the log, and so as the trace's
+// last line: "SIGTERM: quitting after frame N".
+void LogQuitSignal(const World& world, int signal_number);
 // Applies one script line to the world's input (the headless and the window
 // loops share it); false with *error filled when the line cannot be carried
 // out. `pointer` is where the script last put the finger, so a release in

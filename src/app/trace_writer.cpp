@@ -1,120 +1,188 @@
 #include "app/trace_writer.h"
 
+#include "app/trace_tape.h"
 #include "platform/core/world.h"
 
 #include <cerrno>
 #include <cstring>
-#include <nlohmann/json.hpp>
 
 namespace mv {
 namespace {
 
-using json = nlohmann::ordered_json;
+// Frames the main loop may run ahead of the writer before it waits for it
+// (a few megabytes of recorded values at most).
+constexpr size_t kMostWaiting = 512;
+// The file's own buffer: the writer hands the C library big pieces.
+constexpr size_t kFileBuffer = size_t{1} << 20;
 
-// Values are kept as set; nested blocks are kept apart and merged when the
-// line is written, so no reference into a growing JSON value is ever held.
-class JsonBlock final : public TraceBlock {
-public:
-    void Set(std::string_view key, bool value) override { value_[std::string(key)] = value; }
-    void Set(std::string_view key, int64_t value) override { value_[std::string(key)] = value; }
-    void Set(std::string_view key, double value) override { value_[std::string(key)] = value; }
-    void Set(std::string_view key, std::string_view value) override {
-        value_[std::string(key)] = std::string(value);
-    }
-    TraceBlock& Child(std::string_view key) override {
-        for (auto& [k, child] : children_) {
-            if (k == key) {
-                return *child;
-            }
-        }
-        children_.emplace_back(std::string(key), std::make_unique<JsonBlock>());
-        return *children_.back().second;
-    }
-    TraceBlock& Append(std::string_view list_key) override {
-        lists_.emplace_back(std::string(list_key), std::make_unique<JsonBlock>());
-        return *lists_.back().second;
-    }
-    json ToJson() const {
-        json out = value_.is_null() ? json::object() : value_;
-        for (const auto& [k, child] : children_) {
-            out[k] = child->ToJson();
-        }
-        for (const auto& [k, item] : lists_) {
-            json& list = out[k];
-            if (!list.is_array()) {
-                list = json::array();
-            }
-            list.push_back(item->ToJson());
-        }
-        return out;
-    }
-
-private:
-    json value_;
-    std::vector<std::pair<std::string, std::unique_ptr<JsonBlock>>> children_;
-    std::vector<std::pair<std::string, std::unique_ptr<JsonBlock>>> lists_;
-};
+const char* LevelName(LogLevel level) {
+    return level == LogLevel::Error ? "error" : level == LogLevel::Verbose ? "verbose" : "info";
+}
 
 } // namespace
 
+TraceWriter::TraceWriter() = default;
+
 TraceWriter::~TraceWriter() { (void)Close(); }
 
-Status TraceWriter::Open(const std::string& path) {
+Status TraceWriter::Open(const std::string& path, Mode mode) {
     file_ = std::fopen(path.c_str(), "w");
     if (file_ == nullptr) {
         return Status::Error("--trace: cannot write \"" + path + "\": " + std::strerror(errno));
     }
+    std::setvbuf(file_, nullptr, _IOFBF, kFileBuffer);
+    mode_ = mode;
+    if (mode_ == Mode::kBuffered) {
+        thread_ = std::thread([this] { Run(); });
+    }
     return Status::Ok();
 }
 
-void TraceWriter::WriteLine(const std::string& text) {
-    if (file_ == nullptr) {
+TraceWriter::Item& TraceWriter::NextItem() {
+    Item& item = recording_.emplace_back();
+    return item;
+}
+
+void TraceWriter::WriteLog(int64_t frame, const LogLine& line) {
+    if (file_ == nullptr || closed_) {
         return;
     }
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
-        std::fputc('\n', file_) == EOF) {
+    Item& item = NextItem();
+    item.frame = frame;
+    item.level = line.level;
+    item.text = line.text;
+    if (mode_ == Mode::kDirect) {
+        Hand();
+    }
+}
+
+void TraceWriter::WriteFrame(World& world) {
+    if (file_ == nullptr || closed_) {
+        return;
+    }
+    std::unique_ptr<TraceTape> tape;
+    if (mode_ == Mode::kBuffered) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!free_.empty()) {
+            tape = std::move(free_.back());
+            free_.pop_back();
+        }
+    }
+    if (tape == nullptr) {
+        tape = std::make_unique<TraceTape>();
+    }
+    TapeBlock& line = tape->Begin();
+    line.Set("frame", world.FrameCount());
+    line.Set("time", world.GameTimeExact());
+    line.Set("real_time", world.RealTimeExact());
+    line.Set("scale", world.TimeScale());
+    line.Set("physics_steps", world.PhysicsStepCount());
+    line.Set("objects", static_cast<int64_t>(world.ObjectCount()));
+    const Input& input = world.GetInput();
+    TraceBlock& pointer = line.Child("pointer");
+    pointer.Set("held", input.PointerHeld());
+    pointer.Set("x", input.PointerPosition().x);
+    pointer.Set("y", input.PointerPosition().y);
+    for (const TraceSource& source : world.Registry().TraceSources()) {
+        TapeBlock& block = tape->NewBlock();
+        if (source.provider(world, block)) {
+            line.Attach(source.name, block);
+        }
+    }
+    Item& item = NextItem();
+    item.tape = std::move(tape);
+    Hand();
+}
+
+void TraceWriter::Format(const Item& item, std::string& out) const {
+    if (item.tape != nullptr) {
+        item.tape->Format(out);
+    } else {
+        out += "{\"frame\":";
+        AppendJsonNumber(item.frame, out);
+        out += ",\"log\":\"";
+        out += LevelName(item.level);
+        out += "\",\"text\":";
+        AppendJsonString(item.text, out);
+        out += '}';
+    }
+    out += '\n';
+}
+
+// Formats and writes the items; the writer thread's own failed_ flag.
+void TraceWriter::Drain(std::vector<Item>& items, std::string& out) {
+    out.clear();
+    for (const Item& item : items) {
+        Format(item, out);
+    }
+    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), file_) != out.size()) {
         failed_ = true;
     }
 }
 
-void TraceWriter::WriteLog(int64_t frame, const LogLine& line) {
-    json j;
-    j["frame"] = frame;
-    j["log"] = line.level == LogLevel::Error     ? "error"
-               : line.level == LogLevel::Verbose ? "verbose"
-                                                 : "info";
-    j["text"] = line.text;
-    WriteLine(j.dump(-1, ' ', false, json::error_handler_t::replace));
+void TraceWriter::Hand() {
+    if (mode_ == Mode::kDirect) {
+        Drain(recording_, direct_text_);
+        recording_.clear();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [this] { return handed_.size() < kMostWaiting; });
+    for (Item& item : recording_) {
+        handed_.push_back(std::move(item));
+    }
+    recording_.clear();
+    lock.unlock();
+    wake_.notify_one();
 }
 
-void TraceWriter::WriteFrame(World& world) {
-    json j;
-    j["frame"] = world.FrameCount();
-    j["time"] = world.GameTimeExact();
-    j["real_time"] = world.RealTimeExact();
-    j["scale"] = world.TimeScale();
-    j["physics_steps"] = world.PhysicsStepCount();
-    j["objects"] = world.ObjectCount();
-    const Input& input = world.GetInput();
-    j["pointer"] = {{"held", input.PointerHeld()},
-                    {"x", input.PointerPosition().x},
-                    {"y", input.PointerPosition().y}};
-    for (const TraceSource& source : world.Registry().TraceSources()) {
-        JsonBlock block;
-        if (source.provider(world, block)) {
-            j[source.name] = block.ToJson();
+void TraceWriter::Run() {
+    std::vector<Item> items;
+    std::string text;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !handed_.empty(); });
+            if (handed_.empty() && stopping_) {
+                return;
+            }
+            items.swap(handed_);
         }
+        room_.notify_all();
+        Drain(items, text);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (Item& item : items) {
+                if (item.tape != nullptr) {
+                    free_.push_back(std::move(item.tape));
+                }
+            }
+        }
+        items.clear();
     }
-    WriteLine(j.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 bool TraceWriter::Close() {
-    if (file_ == nullptr) {
-        return !failed_;
+    if (closed_ || file_ == nullptr) {
+        return close_result_ && !failed_;
     }
-    const bool flushed = std::fclose(file_) == 0;
+    closed_ = true;
+    if (mode_ == Mode::kBuffered) {
+        if (!recording_.empty()) {
+            Hand();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    } else if (!recording_.empty()) {
+        Hand();
+    }
+    close_result_ = std::fclose(file_) == 0 && !failed_;
     file_ = nullptr;
-    return flushed && !failed_;
+    return close_result_;
 }
 
 } // namespace mv

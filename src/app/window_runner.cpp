@@ -103,6 +103,7 @@ std::optional<int> RunWindowLoop(const RunOptions& options, GameHost& host, RunF
     for (int64_t frame = 0; frame_limit < 0 || frame < frame_limit; ++frame) {
         if (const int signal_number = QuitSignal(); signal_number != 0) {
             out << "marrowvale: " << QuitSignalName(signal_number) << ": quitting\n";
+            LogQuitSignal(world, signal_number);
             break;
         }
         const WindowEvents events = window->Poll(input, frame_time);

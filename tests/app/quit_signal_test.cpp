@@ -108,13 +108,22 @@ TEST_P(QuitSignalTest, EndsTheRunThroughTheQuitPath) {
     const std::string out = ReadAll(out_file);
     const std::string name = c.signal_number == SIGINT ? "SIGINT" : "SIGTERM";
     EXPECT_NE(out.find("marrowvale: " + name + ": quitting"), std::string::npos) << out;
-    // The trace was closed after the quit path: every line is whole JSON.
+    // The trace was closed after the quit path: every line is whole JSON,
+    // every frame run is in it, and its last line says where the signal
+    // landed (nothing the writer still held was lost).
     std::ifstream in(trace);
     int lines = 0;
+    int64_t frames = 0;
+    nlohmann::json last;
     for (std::string line; std::getline(in, line); ++lines) {
-        EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+        ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+        last = nlohmann::json::parse(line);
+        if (!last.contains("log")) {
+            EXPECT_EQ(last["frame"], ++frames) << "a frame line is missing";
+        }
     }
-    EXPECT_GT(lines, 0);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(last.value("text", ""), name + ": quitting after frame " + std::to_string(frames));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "prefs.sqlite"));
     std::filesystem::remove_all(dir);
 }

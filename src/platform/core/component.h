@@ -97,7 +97,8 @@ private:
     bool start_queued_ = false;
     bool in_batch_ = false; // created inside an open build batch, hooks not run yet
     bool dead_ = false;
-    int routines_ = 0; // routines it owns that have not ended
+    bool removing_ = false; // going in this round of end-of-frame removals
+    int routines_ = 0;      // routines it owns that have not ended
 };
 
 } // namespace mv

@@ -280,6 +280,7 @@ private:
     bool active_in_hierarchy_ = true;
     bool visible_ = true;
     bool dead_ = false;
+    bool removing_ = false; // freed in this round of end-of-frame removals
     bool keep_on_load_ = false;
     double destroy_at_ = -1.0; // game time of a delayed destroy, < 0 when none
     GameObject* parent_ = nullptr;

@@ -16,10 +16,18 @@ uint64_t g_next_id = 0;
 // accumulated float frame times from missing a step by rounding.
 constexpr double kStepSlack = 1e-9;
 
+// The object and everything below it, parents before children in hierarchy
+// order. No recursion: content allows chains thousands of objects deep.
 void CollectTree(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (GameObject* child : object.Children()) {
-        CollectTree(*child, out);
+    std::vector<GameObject*> pending = {&object};
+    while (!pending.empty()) {
+        GameObject* at = pending.back();
+        pending.pop_back();
+        out.push_back(at);
+        const auto& children = at->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            pending.push_back(*it);
+        }
     }
 }
 } // namespace
@@ -638,15 +646,20 @@ void World::ProcessDestroys() {
             }
         }
         std::unordered_set<const Component*> gone(dying.begin(), dying.end());
+        for (Component* c : dying) {
+            c->removing_ = true;
+        }
         std::unordered_set<const GameObject*> freed;
         for (GameObject* top : tops) {
             std::vector<GameObject*> tree;
             CollectTree(*top, tree);
             for (GameObject* o : tree) {
                 freed.insert(o);
+                o->removing_ = true;
                 // components added during the hooks above never ran a hook
                 for (const auto& c : o->components_) {
                     gone.insert(c.get());
+                    c->removing_ = true;
                 }
                 for (IEngineSystem* sys : systems_) {
                     sys->ObjectRemoved(*o);
@@ -662,7 +675,8 @@ void World::ProcessDestroys() {
             object_ids_.erase(o->id_);
         }
         index_.Removed(gone, freed);
-        const auto is_gone = [&gone](const Component* c) { return gone.contains(c); };
+        // The lists are long and what goes is few: a flag, not a set, says so.
+        const auto is_gone = [](const Component* c) { return c->removing_; };
         std::erase_if(components_, is_gone);
         std::erase_if(start_queue_, is_gone);
         std::erase_if(batch_pending_, is_gone);
@@ -679,13 +693,18 @@ void World::ProcessDestroys() {
             }
         }
         // Components destroyed on their own, on objects that live on.
-        for (const auto& o : objects_) {
-            if (!freed.contains(o.get())) {
-                std::erase_if(o->components_,
-                              [&gone](const auto& c) { return gone.contains(c.get()); });
+        std::vector<GameObject*> keep_living;
+        for (Component* c : dying) {
+            if (!c->object_->removing_) {
+                keep_living.push_back(c->object_);
             }
         }
-        std::erase_if(objects_, [&freed](const auto& o) { return freed.contains(o.get()); });
+        std::sort(keep_living.begin(), keep_living.end());
+        keep_living.erase(std::unique(keep_living.begin(), keep_living.end()), keep_living.end());
+        for (GameObject* o : keep_living) {
+            std::erase_if(o->components_, [](const auto& c) { return c->removing_; });
+        }
+        std::erase_if(objects_, [](const auto& o) { return o->removing_; });
     }
     // Routines of removed components are freed with the next routine pass.
 }

@@ -37,8 +37,11 @@ inline ProxyInfo* InfoOf(const btCollisionObject* o) {
     return o == nullptr ? nullptr : static_cast<ProxyInfo*>(o->getUserPointer());
 }
 
+struct ObjectNode;
+
 struct ColliderEntry {
     Collider* collider = nullptr;
+    ObjectNode* node = nullptr; // its object's
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btScalar> mesh_vertices;
     std::vector<int> mesh_indices;
@@ -49,12 +52,20 @@ struct ColliderEntry {
     Vec3 built_scale{};
     bool built_trigger = false;
     bool dirty = true;
+    // Set by the object's watcher, cleared by the next Sync that looks.
+    bool check = true; // destroyed, re-parented, new layer, a body above came or went
+    bool moved = true; // its pose or scale may have changed
     Vec3 last_position{};
     Quat last_rotation{};
+    // Collider::AttachedRigidBody's answer, good while `attached_epoch` is
+    // the world's epoch (which every structural change moves on).
+    RigidBody* attached = nullptr;
+    uint64_t attached_epoch = 0;
 };
 
 struct BodyEntry {
     RigidBody* body = nullptr;
+    ObjectNode* node = nullptr;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder; // when no collider belongs to it
@@ -62,12 +73,16 @@ struct BodyEntry {
     bool dirty = true;
     bool in_world = false;
     bool dynamic_built = false;
+    bool check = true; // as ColliderEntry's
+    bool moved = true;
     Vec3 last_position{};
     Quat last_rotation{};
 };
 
 struct JointEntry {
     Joint* joint = nullptr;
+    ObjectNode* node = nullptr;
+    bool check = true; // its object or the joint may have been destroyed
     std::unique_ptr<btTypedConstraint> constraint;
     RigidBody* a = nullptr;
     RigidBody* b = nullptr;
@@ -78,6 +93,22 @@ struct JointEntry {
     bool has_frames = false;
     btTransform frame_a;
     btTransform frame_b;
+};
+
+// The physics entries of one object, and the watcher of its transform: it
+// flags them when the object moves or its structure changes, so a Sync looks
+// only at what changed.
+struct ObjectNode final : TransformWatcher {
+    ObjectNode(PhysicsSystem::Impl& i, GameObject& o) : impl(&i), object(&o) {}
+    void PoseChanged(Transform& t) override;
+    void Restructured(Transform& t) override;
+    bool Empty() const { return bodies.empty() && colliders.empty() && joints.empty(); }
+
+    PhysicsSystem::Impl* impl;
+    GameObject* object;
+    std::vector<BodyEntry*> bodies;
+    std::vector<ColliderEntry*> colliders;
+    std::vector<JointEntry*> joints;
 };
 
 class PairFilter : public btOverlapFilterCallback {
@@ -106,6 +137,8 @@ struct PhysicsSystem::Impl {
     BodyEntry* Body(const RigidBody* b);
     ColliderEntry* FindCollider(const Collider* c);
     JointEntry* FindJoint(const Joint* j);
+    // The enabled body the collider moves with (kept between structural changes).
+    RigidBody* Attached(ColliderEntry& e);
 
     // Brings the Bullet objects in line with the components.
     void Sync();
@@ -127,12 +160,30 @@ struct PhysicsSystem::Impl {
     std::vector<std::unique_ptr<JointEntry>> joints;
     std::unordered_map<const Collider*, ColliderEntry*> collider_index;
     std::unordered_map<const RigidBody*, BodyEntry*> body_index;
+    std::unordered_map<const GameObject*, std::unique_ptr<ObjectNode>> nodes;
+    // Something was added, removed, destroyed, re-parented or changed layer
+    // or shape: the next Sync looks at the entries flagged `check` or `dirty`.
     bool structure_dirty = true;
+    // Some entry is flagged `moved`.
+    bool any_moved = true;
+    // Joints that have no constraint yet are tried again at every Sync.
+    bool joints_waiting = false;
+    // Moves on with every change that may give a collider another body.
+    uint64_t epoch = 1;
 
     // Collider pairs touching after the last step (contacts and trigger overlaps).
     std::set<std::pair<const Collider*, const Collider*>> touching;
 
 private:
+    ObjectNode& NodeOf(GameObject& object);
+    void LeaveNode(ObjectNode* node);
+    // Flags every collider on the object and below it for a new look at its body.
+    void CheckCollidersBelow(GameObject& object);
+    void RemoveDead();
+    void SyncColliders();
+    void SyncBodies();
+    void SyncJoints();
+    void SyncPoses();
     void RemoveFromWorld(ColliderEntry& e);
     void RemoveFromWorld(BodyEntry& e);
     void DropJointsOf(const RigidBody* b);

@@ -123,7 +123,15 @@ void Collider::MarkShapeChanged() {
 }
 
 RigidBody* Collider::AttachedRigidBody() const {
-    // Called for every collider before each step: no allocation.
+    if (entry_ != nullptr) {
+        if (PhysicsSystem::Impl* impl = entry_->node != nullptr ? entry_->node->impl : nullptr) {
+            return impl->Attached(*entry_);
+        }
+    }
+    return FindAttachedBody();
+}
+
+RigidBody* Collider::FindAttachedBody() const {
     for (GameObject* o = &gameObject(); o != nullptr; o = o->Parent()) {
         for (const auto& c : o->AllComponents()) {
             auto* b = dynamic_cast<RigidBody*>(c.get());

@@ -13,7 +13,9 @@
 
 namespace mv {
 
+class PhysicsSystem;
 class RigidBody;
+struct ColliderEntry;
 
 // World-space triangles, three indices per triangle into vertices.
 struct TriangleSoup {
@@ -45,6 +47,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class PhysicsSystem;
+    // Walks up to the nearest enabled body (no cache).
+    RigidBody* FindAttachedBody() const;
+    // The physics world's entry while this collider takes part, else null.
+    ColliderEntry* entry_ = nullptr;
 };
 
 class BoxCollider : public Collider {

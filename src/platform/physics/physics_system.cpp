@@ -24,9 +24,31 @@ bool SamePose(Vec3 p, Quat q, Vec3 lp, Quat lq) {
     return std::fabs(Dot(q, lq)) > 1.0f - 1e-6f;
 }
 
-RigidBody* FindBody(const Collider& c) { return c.AttachedRigidBody(); }
-
 } // namespace
+
+void ObjectNode::PoseChanged(Transform& /*t*/) {
+    for (BodyEntry* b : bodies) {
+        b->moved = true;
+    }
+    for (ColliderEntry* c : colliders) {
+        c->moved = true;
+    }
+    impl->any_moved = true;
+}
+
+void ObjectNode::Restructured(Transform& /*t*/) {
+    for (BodyEntry* b : bodies) {
+        b->check = true;
+    }
+    for (ColliderEntry* c : colliders) {
+        c->check = true;
+    }
+    for (JointEntry* j : joints) {
+        j->check = true;
+    }
+    impl->structure_dirty = true;
+    ++impl->epoch;
+}
 
 Collider* ColliderOn(const btCollisionObject* object, int child_index) {
     ProxyInfo* info = InfoOf(object);
@@ -87,6 +109,13 @@ PhysicsSystem::Impl::Impl(World& w, PhysicsSettings s) : world(w), settings(s) {
 }
 
 PhysicsSystem::Impl::~Impl() {
+    // The objects outlive the physics world: nothing of it may stay on them.
+    for (auto& entry : nodes) {
+        entry.second->object->transform().SetWatcher(nullptr);
+    }
+    for (auto& c : colliders) {
+        c->collider->entry_ = nullptr;
+    }
     for (auto& j : joints) {
         if (j->constraint) {
             dynamics.removeConstraint(j->constraint.get());
@@ -117,15 +146,57 @@ JointEntry* PhysicsSystem::Impl::FindJoint(const Joint* j) {
     return nullptr;
 }
 
+RigidBody* PhysicsSystem::Impl::Attached(ColliderEntry& e) {
+    if (e.attached_epoch != epoch) {
+        e.attached = e.collider->FindAttachedBody();
+        e.attached_epoch = epoch;
+    }
+    return e.attached;
+}
+
+ObjectNode& PhysicsSystem::Impl::NodeOf(GameObject& object) {
+    std::unique_ptr<ObjectNode>& node = nodes[&object];
+    if (!node) {
+        node = std::make_unique<ObjectNode>(*this, object);
+        object.transform().SetWatcher(node.get());
+    }
+    return *node;
+}
+
+void PhysicsSystem::Impl::LeaveNode(ObjectNode* node) {
+    if (node != nullptr && node->Empty()) {
+        node->object->transform().SetWatcher(nullptr);
+        nodes.erase(node->object);
+    }
+}
+
+void PhysicsSystem::Impl::CheckCollidersBelow(GameObject& object) {
+    std::vector<GameObject*> todo{&object};
+    while (!todo.empty()) {
+        GameObject* o = todo.back();
+        todo.pop_back();
+        if (const auto it = nodes.find(o); it != nodes.end()) {
+            for (ColliderEntry* c : it->second->colliders) {
+                c->check = true;
+            }
+        }
+        todo.insert(todo.end(), o->Children().begin(), o->Children().end());
+    }
+}
+
 void PhysicsSystem::Impl::AddCollider(Collider* c) {
     if (FindCollider(c) != nullptr) {
         return;
     }
     auto e = std::make_unique<ColliderEntry>();
     e->collider = c;
+    e->node = &NodeOf(c->gameObject());
+    e->node->colliders.push_back(e.get());
+    c->entry_ = e.get();
     collider_index[c] = e.get();
     colliders.push_back(std::move(e));
     structure_dirty = true;
+    any_moved = true;
 }
 
 void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
@@ -138,8 +209,12 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
         MarkBody(e->owner);
     }
     ForgetPairs(c);
+    c->entry_ = nullptr;
+    ObjectNode* node = e->node;
+    std::erase(node->colliders, e);
     collider_index.erase(c);
     std::erase_if(colliders, [c](const auto& p) { return p->collider == c; });
+    LeaveNode(node);
     structure_dirty = true;
 }
 
@@ -149,12 +224,15 @@ void PhysicsSystem::Impl::AddBody(RigidBody* b) {
     }
     auto e = std::make_unique<BodyEntry>();
     e->body = b;
+    e->node = &NodeOf(b->gameObject());
+    e->node->bodies.push_back(e.get());
     body_index[b] = e.get();
     bodies.push_back(std::move(e));
-    // Colliders below that now belong to it are found by the next Sync, which
-    // compares every collider's owner: marking them all here would rebuild
-    // every body in the world for each stake thrown.
+    // Only the colliders on its object and below may now belong to it.
+    CheckCollidersBelow(b->gameObject());
+    ++epoch;
     structure_dirty = true;
+    any_moved = true;
 }
 
 void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
@@ -168,10 +246,15 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
         if (c->owner == b) {
             c->owner = nullptr;
             c->dirty = true;
+            c->check = true;
         }
     }
+    ObjectNode* node = e->node;
+    std::erase(node->bodies, e);
     body_index.erase(b);
     std::erase_if(bodies, [b](const auto& p) { return p->body == b; });
+    LeaveNode(node);
+    ++epoch;
     structure_dirty = true;
 }
 
@@ -181,6 +264,8 @@ void PhysicsSystem::Impl::AddJoint(Joint* j) {
     }
     auto e = std::make_unique<JointEntry>();
     e->joint = j;
+    e->node = &NodeOf(j->gameObject());
+    e->node->joints.push_back(e.get());
     joints.push_back(std::move(e));
     structure_dirty = true;
 }
@@ -193,7 +278,10 @@ void PhysicsSystem::Impl::RemoveJoint(Joint* j) {
     if (e->constraint) {
         dynamics.removeConstraint(e->constraint.get());
     }
+    ObjectNode* node = e->node;
+    std::erase(node->joints, e);
     std::erase_if(joints, [j](const auto& p) { return p->joint == j; });
+    LeaveNode(node);
 }
 
 void PhysicsSystem::Impl::MarkCollider(const Collider* c) {
@@ -266,7 +354,7 @@ void PhysicsSystem::Impl::BuildCollider(ColliderEntry& e) {
     e.built_trigger = c.isTrigger;
     e.shape = MakeShape(c, scale, e);
     e.dirty = false;
-    if (e.shape && dynamic_cast<MeshCollider*>(&c) != nullptr && FindBody(c) != nullptr) {
+    if (e.shape && dynamic_cast<MeshCollider*>(&c) != nullptr && Attached(e) != nullptr) {
         LogError("physics: MeshCollider on \"" + c.gameObject().Name() +
                  "\": a mesh is static level geometry and cannot move with a rigid body");
         e.shape.reset();
@@ -283,7 +371,7 @@ void PhysicsSystem::Impl::BuildCollider(ColliderEntry& e) {
     e.info.collider = &c;
     e.info.layer = c.gameObject().Layer();
     e.info.trigger = c.isTrigger;
-    e.info.body = c.isTrigger ? FindBody(c) : nullptr;
+    e.info.body = c.isTrigger ? Attached(e) : nullptr;
     e.object = std::make_unique<btCollisionObject>();
     e.object->setCollisionShape(e.shape.get());
     e.object->setUserPointer(&e.info);
@@ -485,12 +573,35 @@ void PhysicsSystem::Impl::BuildJoint(JointEntry& e) {
     dynamics.addConstraint(e.constraint.get(), !j.enableCollision);
 }
 
+// Sync looks only at entries their object's watcher flagged (or that are
+// new or marked dirty), in registration order, and tells Bullet the same
+// things in the same order as a look at every entry would: Bullet's pair
+// order, and so the contacts, depend on it.
 void PhysicsSystem::Impl::Sync() {
+    if (structure_dirty) {
+        RemoveDead();
+    }
+    if (structure_dirty || any_moved) {
+        SyncColliders();
+    }
+    if (structure_dirty) {
+        SyncBodies();
+    }
+    if (structure_dirty || joints_waiting) {
+        SyncJoints();
+    }
+    structure_dirty = false;
+    if (any_moved) {
+        SyncPoses();
+    }
+}
+
+void PhysicsSystem::Impl::RemoveDead() {
     // A destroyed object stays in memory to the end of its frame but takes no
     // further part: it leaves the physics world at once.
     std::vector<Collider*> dead_colliders;
     for (auto& c : colliders) {
-        if (c->collider->IsDestroyed()) {
+        if (c->check && c->collider->IsDestroyed()) {
             dead_colliders.push_back(c->collider);
         }
     }
@@ -499,28 +610,35 @@ void PhysicsSystem::Impl::Sync() {
     }
     std::vector<RigidBody*> dead_bodies;
     for (auto& b : bodies) {
-        if (b->body->IsDestroyed()) {
+        if (b->check && b->body->IsDestroyed()) {
             dead_bodies.push_back(b->body);
         }
     }
     for (RigidBody* b : dead_bodies) {
         RemoveBody(b);
     }
-    std::erase_if(joints, [this](const auto& j) {
-        if (!j->joint->IsDestroyed()) {
-            return false;
+    std::vector<Joint*> dead_joints;
+    for (auto& j : joints) {
+        if (j->check && j->joint->IsDestroyed()) {
+            dead_joints.push_back(j->joint);
         }
-        if (j->constraint) {
-            dynamics.removeConstraint(j->constraint.get());
-        }
-        return true;
-    });
+        j->check = false;
+    }
+    for (Joint* j : dead_joints) {
+        RemoveJoint(j);
+    }
+}
+
+void PhysicsSystem::Impl::SyncColliders() {
     // Which body each collider belongs to, and whether its shape is stale.
     for (auto& c : colliders) {
+        if (!c->check && !c->moved && !c->dirty) {
+            continue;
+        }
         Collider& col = *c->collider;
         RigidBody* owner = (col.isTrigger || dynamic_cast<MeshCollider*>(&col) != nullptr)
                                ? nullptr
-                               : FindBody(col);
+                               : Attached(*c);
         const Vec3 scale = col.transform().LossyScale();
         const bool scale_changed = (scale - c->built_scale).SqrLength() > 1e-10f;
         const bool layer_changed =
@@ -528,6 +646,10 @@ void PhysicsSystem::Impl::Sync() {
         if (owner != c->owner || scale_changed || layer_changed ||
             c->built_trigger != col.isTrigger) {
             c->dirty = true;
+        }
+        c->check = false;
+        if (!c->object) {
+            c->moved = false; // in its body's shape: only its scale mattered
         }
         if (c->dirty) {
             if (c->owner != nullptr) {
@@ -540,24 +662,39 @@ void PhysicsSystem::Impl::Sync() {
             BuildCollider(*c);
         }
     }
+}
+
+void PhysicsSystem::Impl::SyncBodies() {
     for (auto& b : bodies) {
-        if (b->in_world && b->info.layer != b->body->gameObject().Layer()) {
+        if (b->check && b->in_world && b->info.layer != b->body->gameObject().Layer()) {
             b->dirty = true;
         }
+        b->check = false;
         if (b->dirty) {
             BuildBody(*b);
         }
     }
+}
+
+void PhysicsSystem::Impl::SyncJoints() {
+    joints_waiting = false;
     for (auto& j : joints) {
         if (j->dirty || !j->constraint) {
             BuildJoint(*j);
         }
+        joints_waiting = joints_waiting || !j->constraint;
     }
-    structure_dirty = false;
+}
 
-    // Poses: kinematic bodies and standalone colliders follow their objects;
-    // a dynamic body whose object was moved by code jumps there.
+void PhysicsSystem::Impl::SyncPoses() {
+    any_moved = false;
+    // Kinematic bodies and standalone colliders follow their objects; a
+    // dynamic body whose object was moved by code jumps there.
     for (auto& b : bodies) {
+        if (!b->moved) {
+            continue;
+        }
+        b->moved = false;
         const Vec3 p = b->body->transform().Position();
         const Quat q = b->body->transform().Rotation();
         if (SamePose(p, q, b->last_position, b->last_rotation)) {
@@ -574,6 +711,10 @@ void PhysicsSystem::Impl::Sync() {
         dynamics.updateSingleAabb(&rb);
     }
     for (auto& c : colliders) {
+        if (!c->moved) {
+            continue;
+        }
+        c->moved = false;
         if (c->object) {
             PlaceStandalone(*c, false);
         }
@@ -657,6 +798,7 @@ void PhysicsSystem::SetGravity(Vec3 gravity) {
     for (auto& b : impl_->bodies) {
         b->dirty = true;
     }
+    impl_->structure_dirty = true;
 }
 
 void PhysicsSystem::PhysicsStep(float dt) { impl_->Step(dt); }

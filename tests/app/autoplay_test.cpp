@@ -142,7 +142,8 @@ TEST_F(AutoplayTest, TheDemoPrintsAShortStoryAndASummaryAndDetailOnlyWhenVerbose
 
     int detail_in_trace = 0;
     for (const json& line : Trace()) {
-        detail_in_trace += line.value("log", "") == "verbose" ? 1 : 0;
+        const auto log = line.find("log");
+        detail_in_trace += log != line.end() && *log == "verbose" ? 1 : 0;
     }
     EXPECT_GT(detail_in_trace, 10);
 

@@ -58,8 +58,9 @@ TEST_F(GhostDollTest, TheDollCollapsesOnlyWhenThePlayerIsNearAndLooksAtIt) {
         doll.npc->SetEnabled(false);
         Frames(3);
         EXPECT_EQ(!crazy->b_Wait, c.collapses);
-        EXPECT_EQ(!doll.pelvis->GetComponent<mv::RigidBody>()->IsKinematic(), c.collapses)
-            << "limp bones are no longer kinematic";
+        const auto* pelvis = doll.pelvis->GetComponent<mv::RigidBody>();
+        ASSERT_NE(pelvis, nullptr);
+        EXPECT_EQ(!pelvis->IsKinematic(), c.collapses) << "limp bones are no longer kinematic";
     }
 }
 

@@ -112,9 +112,11 @@ void NavMeshBuild40x40(benchmark::State& state) {
 BENCHMARK(NavMeshBuild40x40)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // One crowd update of 50 walking agents; "per_agent" divides it by 50. The
-// argument is the agents' obstacleAvoidanceType (0 none, 1 low ... 4 high),
-// tuned as content/navigation.json ships it; before the levels could be
-// tuned every agent ran what is now High (Detour's own 75 samples).
+// first argument is the agents' obstacleAvoidanceType (0 none, 1 low ... 4
+// high), tuned as content/navigation.json ships it; before the levels could
+// be tuned every agent ran what is now High (Detour's own 75 samples). The
+// second: 0, each walks its own lane; 1, all make for one point and meet
+// there (as the peer bench's agents and a fight's monsters do).
 void CrowdUpdate50Agents(benchmark::State& state) {
     mv::NavSettings settings;
     if (mv::Status s =
@@ -124,6 +126,7 @@ void CrowdUpdate50Agents(benchmark::State& state) {
         return;
     }
     const auto type = static_cast<mv::ObstacleAvoidanceType>(state.range(0));
+    const bool one_point = state.range(1) != 0;
     mv::World world;
     mv::NavSystem nav(world, settings);
     mv::NavMeshSurface* surface = WalledLevel(world);
@@ -145,8 +148,8 @@ void CrowdUpdate50Agents(benchmark::State& state) {
         if (n++ % 120 == 0) { // fresh, far destinations keep them walking
             for (size_t i = 0; i < agents.size(); ++i) {
                 const float side = (n / 120) % 2 == 0 ? 1.0f : -1.0f;
-                agents[i]->SetDestination(
-                    {static_cast<float>(i % 10) * 3.0f - 15.0f, 0, 18.0f * side});
+                const float x = one_point ? 0.0f : static_cast<float>(i % 10) * 3.0f - 15.0f;
+                agents[i]->SetDestination({x, 0, 18.0f * side});
             }
         }
         state.ResumeTiming();
@@ -155,9 +158,12 @@ void CrowdUpdate50Agents(benchmark::State& state) {
     state.counters["per_agent"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 50.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel(std::string(mv::AvoidanceTypeName(type)));
+    state.SetLabel(std::string(mv::AvoidanceTypeName(type)) +
+                   (one_point ? ", one point" : ", lanes"));
 }
-BENCHMARK(CrowdUpdate50Agents)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrowdUpdate50Agents)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mv {
@@ -141,6 +142,9 @@ private:
     int Param(std::string_view name) const;
     void Enter(int state, float fade);
     void ApplyPose();
+    // The bone at a path below this object, found once for as long as the
+    // world's structure stays the same (null when there is none).
+    Transform* Bone(const std::string& path);
 
     const AnimMachine* machine_ = nullptr;
     std::vector<bool> values_; // bools and set triggers
@@ -154,6 +158,8 @@ private:
     // Where each bone that a clip moves stood before any clip moved it, by
     // path (a bone a stake carries away is simply not found again).
     std::map<std::string, Vec3, std::less<>> rest_positions_;
+    std::unordered_map<std::string, Transform*> bones_;
+    uint64_t bones_version_ = 0; // the world's StructureVersion they were found in
 };
 
 void RegisterAnimClasses(ComponentRegistry& registry);

@@ -192,6 +192,23 @@ void Animator::OnLateFrame() {
     ApplyPose();
 }
 
+Transform* Animator::Bone(const std::string& path) {
+    if (path.empty()) {
+        return &transform();
+    }
+    if (const uint64_t now = world().StructureVersion(); now != bones_version_) {
+        bones_.clear();
+        bones_version_ = now;
+    }
+    const auto it = bones_.find(path);
+    if (it != bones_.end()) {
+        return it->second;
+    }
+    Transform* bone = transform().Find(path);
+    bones_.emplace(path, bone);
+    return bone;
+}
+
 void Animator::ApplyPose() {
     const AnimClip* clip = machine_->states[static_cast<size_t>(state_)].clip;
     const AnimClip* from =
@@ -203,7 +220,7 @@ void Animator::ApplyPose() {
     const float from_t = from != nullptr ? ClipTime(*from, from_time_) : 0.0f;
     const float fade = from != nullptr ? fade_elapsed_ / fade_length_ : 1.0f;
     for (const AnimTrack& track : clip->tracks) {
-        Transform* bone = track.bone.empty() ? &transform() : transform().Find(track.bone);
+        Transform* bone = Bone(track.bone);
         if (bone == nullptr) {
             continue;
         }
@@ -231,7 +248,7 @@ void Animator::ApplyPose() {
         if (TrackFor(clip, path) != nullptr) {
             continue;
         }
-        Transform* bone = path.empty() ? &transform() : transform().Find(path);
+        Transform* bone = Bone(path);
         if (bone == nullptr) {
             continue;
         }

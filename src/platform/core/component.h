@@ -65,13 +65,16 @@ protected:
     // Once, before the component's first per-frame and physics steps, at the
     // start of the first frame (or physics-to-frame handover) it is active in.
     virtual void OnStart() {}
-    // Once per frame, after the frame's physics steps.
-    virtual void OnFrame() {}
+    // Once per frame, after the frame's physics steps. A class that does not
+    // override one of these three is not called for it again after the
+    // first time (this body tells the world so); an override must not call
+    // it.
+    virtual void OnFrame() { unused_hooks_ |= kNoFrame; }
     // Once per frame, after every component's OnFrame: followers that must
     // see where everything went this frame (cameras).
-    virtual void OnLateFrame() {}
+    virtual void OnLateFrame() { unused_hooks_ |= kNoLateFrame; }
     // Once per fixed physics step (0.02 s of game time), before the world steps.
-    virtual void OnPhysicsStep() {}
+    virtual void OnPhysicsStep() { unused_hooks_ |= kNoPhysicsStep; }
     // Once per fixed physics step when a contact with another body begins.
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     // Once per fixed physics step when another collider enters a trigger of this object.
@@ -99,6 +102,11 @@ private:
     bool dead_ = false;
     bool removing_ = false; // going in this round of end-of-frame removals
     int routines_ = 0;      // routines it owns that have not ended
+    // the per-frame hooks its class leaves to this base (set when they run)
+    static constexpr uint8_t kNoFrame = 1;
+    static constexpr uint8_t kNoLateFrame = 2;
+    static constexpr uint8_t kNoPhysicsStep = 4;
+    uint8_t unused_hooks_ = 0;
 };
 
 } // namespace mv

@@ -176,6 +176,7 @@ bool Transform::SetParent(Transform* parent, bool keep_world_pose) {
 
     World& world = object_->world();
     world.index_.OrderChanged();
+    ++world.structure_version_;
     world.DetachFromParent(*object_);
     object_->parent_ = new_parent;
     if (new_parent != nullptr) {
@@ -219,6 +220,7 @@ void Transform::SetSiblingIndex(int index) {
     auto& siblings =
         object_->parent_ != nullptr ? object_->parent_->children_ : object_->world().roots_;
     object_->world().index_.OrderChanged();
+    ++object_->world().structure_version_;
     std::erase(siblings, object_);
     const auto at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), object_);
@@ -277,6 +279,11 @@ void GameObject::SetActive(bool active) {
     if (was != active_in_hierarchy_) {
         world_->RefreshTree(*this);
     }
+}
+
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    ++world_->structure_version_;
 }
 
 void GameObject::SetTag(std::string tag) {

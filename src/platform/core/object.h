@@ -161,7 +161,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Path finds follow (World::StructureVersion).
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     // The world's tag lists follow (World::FindWithTag).
     void SetTag(std::string tag);

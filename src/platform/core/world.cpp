@@ -82,6 +82,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
         roots_.push_back(object);
     }
     index_.ObjectAdded(*object);
+    ++structure_version_;
     UpdateHierarchyFlags(*object);
     return object;
 }
@@ -111,6 +112,9 @@ Component* World::AddComponent(GameObject& object, const ClassInfo& cls) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
+    frame_hooks_.members.push_back(c);
+    late_hooks_.members.push_back(c);
+    step_hooks_.members.push_back(c);
     c->id_ = ++g_next_id;
     component_ids_.emplace(c->id_, c);
     index_.ComponentAdded(*c);
@@ -229,6 +233,7 @@ void World::Destroy(Component* component) {
 }
 
 void World::MarkDead(GameObject& object) {
+    ++structure_version_;
     std::vector<GameObject*> tree;
     CollectTree(object, tree);
     for (GameObject* o : tree) {
@@ -561,12 +566,7 @@ void World::Frame(float frame_time) {
     while (physics_accumulator_ + kStepSlack >= step) {
         physics_accumulator_ -= step;
         in_physics_step_ = true;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->live_ && c->started_ && !c->dead_) {
-                c->OnPhysicsStep();
-            }
-        }
+        RunHook(step_hooks_, &Component::OnPhysicsStep);
         for (IEngineSystem* s : systems_) {
             s->PhysicsStep(config_.fixed_step);
         }
@@ -575,18 +575,8 @@ void World::Frame(float frame_time) {
     }
 
     RunStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_ && !c->dead_) {
-            c->OnFrame();
-        }
-    }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_ && !c->dead_) {
-            c->OnLateFrame();
-        }
-    }
+    RunHook(frame_hooks_, &Component::OnFrame);
+    RunHook(late_hooks_, &Component::OnLateFrame);
     RunRoutines();
     for (IEngineSystem* s : systems_) {
         s->FrameEnd();
@@ -599,6 +589,23 @@ void World::Frame(float frame_time) {
         if (Status s = LoadSceneNow(index); !s) {
             LogError("LoadScene " + std::to_string(index) + ": " + s.message());
         }
+    }
+}
+
+void World::RunHook(HookList& list, void (Component::*hook)()) {
+    bool unused = false;
+    // by index: a hook may add components (they join at the end)
+    for (size_t i = 0; i < list.members.size(); ++i) {
+        Component* c = list.members[i];
+        if (c->live_ && c->started_ && !c->dead_) {
+            (c->*hook)();
+            unused = unused || (c->unused_hooks_ & list.unused_bit) != 0;
+        }
+    }
+    if (unused) {
+        std::erase_if(list.members, [bit = list.unused_bit](const Component* c) {
+            return (c->unused_hooks_ & bit) != 0;
+        });
     }
 }
 
@@ -675,9 +682,13 @@ void World::ProcessDestroys() {
             object_ids_.erase(o->id_);
         }
         index_.Removed(gone, freed);
+        ++structure_version_;
         // The lists are long and what goes is few: a flag, not a set, says so.
         const auto is_gone = [](const Component* c) { return c->removing_; };
         std::erase_if(components_, is_gone);
+        for (HookList* list : {&frame_hooks_, &late_hooks_, &step_hooks_}) {
+            std::erase_if(list->members, is_gone);
+        }
         std::erase_if(start_queue_, is_gone);
         std::erase_if(batch_pending_, is_gone);
         // A removed component's routines are torn down while it still exists,

@@ -185,6 +185,11 @@ public:
         }
         return out;
     }
+    // Changes whenever what a path find (Transform::Find, Find) answers may
+    // change: an object made, renamed, re-parented, moved among its
+    // siblings, destroyed or removed. A component may keep what it found by
+    // path for as long as this stays the same.
+    uint64_t StructureVersion() const { return structure_version_; }
     // Every live object, in creation order (tests and the trace).
     size_t ObjectCount() const;
     // By identity (GameObject::Id, Component::Id): what handles resolve
@@ -339,12 +344,26 @@ private:
     std::unordered_map<uint64_t, Component*> component_ids_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_; // creation order; dead ones leave at frame end
+    // Per hook, the components that may want it (components_'s order): one
+    // whose class leaves the hook to the base leaves the list after its
+    // first call, so a frame calls only what does something.
+    struct HookList {
+        uint8_t unused_bit;
+        std::vector<Component*> members;
+    };
+    HookList frame_hooks_{Component::kNoFrame, {}};
+    HookList late_hooks_{Component::kNoLateFrame, {}};
+    HookList step_hooks_{Component::kNoPhysicsStep, {}};
+    // Calls hook on every live, started member, then drops those that left
+    // it to the base.
+    void RunHook(HookList& list, void (Component::*hook)());
     // components by type and objects by tag (the finds read them)
     mutable SceneIndex index_{roots_};
     std::vector<Component*> start_queue_;
     std::vector<Component*> batch_pending_;
     int batch_depth_ = 0;
     bool has_dead_ = false;
+    uint64_t structure_version_ = 1;
     bool has_delayed_ = false;
 
     std::vector<RoutineEntry> routines_;

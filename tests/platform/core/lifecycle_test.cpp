@@ -107,5 +107,64 @@ TEST_F(LifecycleTest, ComponentMadeDuringFrameStartsOnTheNextFrame) {
     EXPECT_EQ(journal.lines, (Lines{"late-born.start", "late-born.frame", "late-born.late"}));
 }
 
+// The world stops calling a per-frame hook that a class leaves to the base;
+// the hooks a class does override keep coming every frame, whatever its
+// neighbours leave alone, and a component made later joins in.
+struct HookCounts {
+    int frame = 0;
+    int late = 0;
+    int step = 0;
+};
+class OnlyFrame : public Component {
+public:
+    HookCounts* counts = nullptr;
+
+protected:
+    void OnFrame() override { ++counts->frame; }
+};
+class OnlyLate : public Component {
+public:
+    HookCounts* counts = nullptr;
+
+protected:
+    void OnLateFrame() override { ++counts->late; }
+};
+class StepAndLate : public Component {
+public:
+    HookCounts* counts = nullptr;
+
+protected:
+    void OnPhysicsStep() override { ++counts->step; }
+    void OnLateFrame() override { ++counts->late; }
+};
+class Idle : public Component {};
+
+TEST_F(LifecycleTest, HooksAClassDoesNotOverrideAreDroppedAndTheOthersKeepComing) {
+    HookCounts a;
+    HookCounts b;
+    HookCounts c;
+    GameObject* o = world.CreateObject("o");
+    o->AddComponent<Idle>();
+    o->AddComponent<OnlyFrame>()->counts = &a;
+    o->AddComponent<Idle>();
+    o->AddComponent<OnlyLate>()->counts = &b;
+    for (int i = 0; i < 3; ++i) {
+        world.Frame(0.02f);
+    }
+    o->AddComponent<StepAndLate>()->counts = &c;
+    for (int i = 0; i < 4; ++i) {
+        world.Frame(0.02f);
+    }
+    EXPECT_EQ(a.frame, 7);
+    EXPECT_EQ(b.late, 7);
+    EXPECT_EQ(c.step, 4) << "one 0.02 s step a frame, from its first frame on";
+    EXPECT_EQ(c.late, 4);
+    o->GetComponents<OnlyFrame>()[0]->SetEnabled(false);
+    world.Frame(0.02f);
+    o->GetComponents<OnlyFrame>()[0]->SetEnabled(true);
+    world.Frame(0.02f);
+    EXPECT_EQ(a.frame, 8) << "a disabled frame is skipped, not dropped for good";
+}
+
 } // namespace
 } // namespace mv::test

@@ -3,7 +3,8 @@
 # screen needed), as PNGs: each shipped level a few seconds into play
 # (NAME_play.png), its level-complete panel with the payout under way, the
 # bot having played it (NAME_complete.png), and its level-failed panel,
-# nobody having thrown a stake (NAME_failed.png).
+# nobody having thrown a stake (NAME_failed.png), and the bot's first stake
+# in a monster with the next one in flight (NAME_fight.png, where there is one).
 #   bash tools/level_shots.sh [OUT_DIR]     default build/level_shots
 # Options: --binary PATH (default build/src/app/marrowvale), --size WxH
 # (default 960x540), --at SECONDS into play (default 3.5), --no-results
@@ -19,7 +20,7 @@ out=build/level_shots
 results=1
 docs=0
 # the pictures docs/screenshots/ keeps
-chosen=(level_01_play.png level_03_play.png level_01_complete.png level_02_failed.png)
+chosen=(level_01_fight.png level_03_play.png)
 while [ $# -gt 0 ]; do
   case "$1" in
     --no-results) results=0; shift ;;
@@ -27,7 +28,7 @@ while [ $# -gt 0 ]; do
     --binary) binary="$2"; shift 2 ;;
     --size) size="$2"; shift 2 ;;
     --at) at="$2"; shift 2 ;;
-    -h|--help) sed -n 2,11p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,12p "$0"; exit 0 ;;
     *) out="$1"; shift ;;
   esac
 done
@@ -65,33 +66,42 @@ new_profile() {
   done
 }
 
-# The run time of the first frame of trace $1 showing result panel $2, plus
-# $3 seconds (the panel's title and coins under way); nothing when none shows.
-panel_time() {
+# The run time of the first frame of trace $1 where $2 holds (a result
+# panel's name: it is open; "stake": a stake is in a live monster), plus $3
+# seconds; nothing when it never does.
+moment() {
   python3 - "$1" "$2" "$3" <<'PY'
 import json, sys
-trace, panel, later = sys.argv[1], sys.argv[2], float(sys.argv[3])
+trace, what, later = sys.argv[1], sys.argv[2], float(sys.argv[3])
 for line in open(trace):
     j = json.loads(line)
-    if "time" in j and j.get("GameBarManager", {}).get("m_LastOpenPanel") == panel:
+    if "time" not in j:
+        continue
+    if what == "stake":
+        hit = any(s.get("live_pins", 0) > 0 for s in j.get("Stake", {}).get("stakes", []))
+    else:
+        hit = j.get("GameBarManager", {}).get("m_LastOpenPanel") == what
+    if hit:
         print(round(j["time"] + later, 4))
         break
 PY
 }
 
-# A result panel of level $1 (named $2): played headless first with the
-# given way of playing (the rest of the arguments) to find when the panel
-# opens, then again the same way with a window and a screenshot then (the
-# offscreen driver steps exactly as the headless loop does).
+# A moment of level $1 into file $2 ($3 as moment() takes it, $4 seconds
+# after it): played headless first with the given way of playing (the rest
+# of the arguments) to find when, then again the same way with a window and
+# a screenshot then (the offscreen driver steps exactly as the headless loop
+# does).
 result_shot() {
-  local i="$1" file="$2" panel="$3"
-  shift 3
+  local i="$1" file="$2" panel="$3" later="$4"
+  shift 4
   new_profile "$work/result_$i" "$i"
+  rm -rf "$work/result_${i}_shot"
   cp -r "$work/result_$i" "$work/result_${i}_shot"
   "$binary" --headless --data-dir "$work/result_$i" --size "$size" --seconds 120 \
     --trace "$work/result_$i.jsonl" "$@" >/dev/null 2>&1 || true
   local t
-  t=$(panel_time "$work/result_$i.jsonl" "$panel" 1.2)
+  t=$(moment "$work/result_$i.jsonl" "$panel" "$later")
   if [ -z "$t" ]; then
     echo "level_shots: $file: $panel never opened" >&2
     return 1
@@ -121,9 +131,10 @@ for i in "${!levels[@]}"; do
   if [ "$results" = 1 ]; then
     # lost: the level started, and not one stake thrown
     echo "2.0 click GameBar/TapToPlay/Tap" >"$work/tap.txt"
-    result_shot "$i" "${name}_failed.png" LevelFail --script "$work/tap.txt"
-    # won: the bot plays it
-    result_shot "$i" "${name}_complete.png" LevelComplite --autoplay --seed 1
+    result_shot "$i" "${name}_failed.png" LevelFail 1.2 --script "$work/tap.txt"
+    # won: the bot plays it; and its first stake in a monster, a moment later
+    result_shot "$i" "${name}_complete.png" LevelComplite 1.2 --autoplay --seed 1
+    result_shot "$i" "${name}_fight.png" stake 0.27 --autoplay --seed 1 || true
   fi
 done
 if [ "$docs" = 1 ]; then

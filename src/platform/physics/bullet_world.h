@@ -8,9 +8,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -171,8 +173,17 @@ struct PhysicsSystem::Impl {
     // Moves on with every change that may give a collider another body.
     uint64_t epoch = 1;
 
-    // Collider pairs touching after the last step (contacts and trigger overlaps).
-    std::set<std::pair<const Collider*, const Collider*>> touching;
+    // Collider pairs touching after the last step (contacts and trigger
+    // overlaps), the lower address first. Only asked whether it holds a pair.
+    using ColliderPair = std::pair<const Collider*, const Collider*>;
+    struct PairHash {
+        size_t operator()(const ColliderPair& p) const {
+            const auto a = reinterpret_cast<uintptr_t>(p.first);
+            const auto b = reinterpret_cast<uintptr_t>(p.second);
+            return std::hash<uintptr_t>{}(a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2)));
+        }
+    };
+    std::unordered_set<ColliderPair, PairHash> touching;
 
 private:
     ObjectNode& NodeOf(GameObject& object);

@@ -47,10 +47,16 @@ void PhysicsSystem::Impl::DeliverContacts() {
         std::vector<ContactPoint> points_a; // as seen from a
     };
     std::vector<PairEvent> events;
-    std::set<std::pair<const Collider*, const Collider*>> now;
+    decltype(touching) now;
+    now.reserve(touching.size() + 16);
     auto key = [](const Collider* x, const Collider* y) {
         return x < y ? std::make_pair(x, y) : std::make_pair(y, x);
     };
+    // The points of one manifold are mostly one pair: what was found for the
+    // last point's pair holds for the next one's.
+    ColliderPair last_pair{nullptr, nullptr};
+    bool last_was_touching = false;
+    size_t last_event = 0;
 
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -80,20 +86,26 @@ void PhysicsSystem::Impl::DeliverContacts() {
                 continue;
             }
             const auto pair = key(c0, c1);
-            now.insert(pair);
-            if (touching.count(pair) != 0) {
-                continue;
-            }
-            PairEvent* ev = nullptr;
-            for (PairEvent& e : events) {
-                if (key(e.a, e.b) == pair) {
-                    ev = &e;
+            if (pair != last_pair) {
+                last_pair = pair;
+                now.insert(pair);
+                last_was_touching = touching.count(pair) != 0;
+                if (!last_was_touching) {
+                    last_event = events.size();
+                    for (size_t e = 0; e < events.size(); ++e) {
+                        if (key(events[e].a, events[e].b) == pair) {
+                            last_event = e;
+                        }
+                    }
+                    if (last_event == events.size()) {
+                        events.push_back({c0, c1, trigger, {}});
+                    }
                 }
             }
-            if (ev == nullptr) {
-                events.push_back({c0, c1, trigger, {}});
-                ev = &events.back();
+            if (last_was_touching) {
+                continue;
             }
+            PairEvent* ev = &events[last_event];
             // Bullet's normal points from body 1 towards body 0.
             const bool a_is_0 = ev->a == c0;
             ContactPoint cp;

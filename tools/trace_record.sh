@@ -69,10 +69,10 @@ cheat_content() {
   done
 }
 
-printf '1.5 click GameBar/TapToPlay/Tap\n8.0 click GameBar/LevelComplite/NextLevel\n9.0 click GameBar/TapToPlay/Tap\n' >"$work/win.txt"
-printf '1.5 click GameBar/TapToPlay/Tap\n2.5 click GameBar/GameScreen/Info/Restart\n3.5 click GameBar/TapToPlay/Tap\n9.0 click GameBar/LevelFail/NextLevel\n' >"$work/lose.txt"
+printf '0.5 click Consent/Card/Continue\n1.5 click GameBar/TapToPlay/Tap\n8.0 click GameBar/LevelComplite/NextLevel\n9.0 click GameBar/TapToPlay/Tap\n' >"$work/win.txt"
+printf '0.5 click Consent/Card/Continue\n1.5 click GameBar/TapToPlay/Tap\n2.5 click GameBar/GameScreen/Info/Restart\n3.5 click GameBar/TapToPlay/Tap\n9.0 click GameBar/LevelFail/NextLevel\n' >"$work/lose.txt"
 # the shipped first level: start, aim and throw at the screen's middle a few times
-printf '1.5 click GameBar/TapToPlay/Tap\n' >"$work/play.txt"
+printf '0.5 click Consent/Card/Continue\n1.5 click GameBar/TapToPlay/Tap\n' >"$work/play.txt"
 for t in 6 9 12 15 18 21 24; do
   printf '%s press 640 330\n%s.1 move 650 320\n%s.2 release\n' "$t" "$t" "$t" >>"$work/play.txt"
 done
@@ -89,11 +89,21 @@ run script_cheat_win "$work/cheat_win" --script "$work/win.txt" --seconds 14 &
 run script_cheat_lose "$work/cheat_lose" --script "$work/lose.txt" --seconds 9.5 &
 wait
 
+# every run is meant to end cleanly: one that stops on an error (a script
+# clicking what is not there) records nothing worth comparing against
+failed=0
+for f in "$out"/*.out; do
+  if [ "$(tail -1 "$f")" != "exit 0" ]; then
+    echo "trace_record: $(basename "$f" .out) did not end cleanly: $(tail -2 "$f" | head -1)" >&2
+    failed=1
+  fi
+done
+
 if [ -z "$compare" ]; then
   for f in "$out"/*.out; do
     echo "$(basename "$f" .out): $(tail -1 "$f"), $(wc -l <"${f%.out}.trace.jsonl") trace lines"
   done
-  exit 0
+  exit $failed
 fi
 status=0
 for ref in "$compare"/*; do

@@ -21,7 +21,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # Tests that draw through Mesa (llvmpipe): its JIT code has no frame
 # pointers, so LeakSanitizer cannot tell its one-time allocations from ours
 # and reports them at exit. They run with every check but the leak check.
-mesa_tests="RenderImageTest|UiGlTest|QuitSignalTest"
+mesa_tests="RenderImageTest|UiGlTest|QuitSignalTest|WindowInputTest"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE soak -E "$mesa_tests"
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -R "$mesa_tests"

@@ -88,7 +88,8 @@ void MeshRenderer::Describe(ClassBuilder<MeshRenderer>& c) {
             {"CAPSULE", MeshShape::CAPSULE},
             {"CYLINDER", MeshShape::CYLINDER},
             {"PLANE", MeshShape::PLANE},
-            {"QUAD", MeshShape::QUAD}})
+            {"QUAD", MeshShape::QUAD},
+            {"CONE", MeshShape::CONE}})
         .Field("material", &MeshRenderer::material);
 }
 

@@ -44,7 +44,7 @@ private:
     std::map<std::string, std::unique_ptr<Material>> materials_;
 };
 
-enum class MeshShape : int32_t { CUBE, SPHERE, CAPSULE, CYLINDER, PLANE, QUAD };
+enum class MeshShape : int32_t { CUBE, SPHERE, CAPSULE, CYLINDER, PLANE, QUAD, CONE };
 
 class MeshRenderer : public Component {
 public:

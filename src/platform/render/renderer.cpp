@@ -25,7 +25,7 @@
 namespace mv {
 namespace {
 
-constexpr int kShapeCount = 6;
+constexpr int kShapeCount = 7; // every MeshShape
 constexpr int kShadowSize = 1024;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 

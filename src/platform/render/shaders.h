@@ -60,6 +60,18 @@ float Lit(vec3 p) {
     return texture(uShadowMap, vec3(c.xy, c.z - 0.0008));
 }
 
+// Highlights roll off instead of clipping: up to the knee a colour stays as
+// lit; above it the brightest channel eases toward 1 (never reaching it) and
+// the other two keep their share, so a face close in the flashlight keeps its
+// hue and its shading rather than going flat white. Linear in, linear out.
+vec3 ToneMap(vec3 c) {
+    const float knee = 0.55;
+    float m = max(max(c.r, c.g), c.b);
+    if (m <= knee) return c;
+    float over = m - knee;
+    return c * ((knee + (1.0 - knee) * over / (over + (1.0 - knee))) / m);
+}
+
 void main() {
     vec4 base = uColor;
     if (uUseTexture != 0) base *= texture(uTexture, vUv);
@@ -91,7 +103,9 @@ void main() {
         float spec = pow(max(dot(n, normalize(l + v)), 0.0), 24.0) * 0.3;
         light += uLightColor[i].rgb * fall * ndl * (1.0 + spec);
     }
-    vec3 c = base.rgb * light + uEmission;
+    // tone mapped before the fog, so the fully fogged far end is exactly the
+    // fog colour the background is cleared to
+    vec3 c = ToneMap(max(base.rgb * light + uEmission, vec3(0.0)));
     float fog = 0.0;
     if (uFog.y > uFog.x) fog = clamp((length(uCameraPos - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     // lighting is linear; the target holds sRGB, so the darks keep their steps
@@ -144,14 +158,18 @@ void main() {
         c = texture(uScene, vUv).rgb;
     }
     if (uBloom > 0.0) {
+        // only what is near white glows (flames, coins, a face in the beam),
+        // and the glow is screened on: it brightens toward white, never
+        // past it, so a lit surface keeps its shading under its halo
         vec3 glow = vec3(0.0);
         for (int i = -2; i <= 2; ++i) {
             for (int j = -2; j <= 2; ++j) {
                 vec3 s = texture(uScene, vUv + vec2(float(i), float(j)) * uTexel * 3.0).rgb;
-                glow += max(s - vec3(0.55), vec3(0.0));
+                glow += max(s - vec3(0.7), vec3(0.0));
             }
         }
-        c += glow * (uBloom * 0.12);
+        vec3 g = clamp(glow * (uBloom * 0.16), 0.0, 1.0);
+        c += g * (1.0 - c);
     }
     float r = length(d) * 1.41421;
     c *= 1.0 - uVignette * smoothstep(0.3, 1.0, r);

@@ -122,6 +122,15 @@ ShapeMesh BuildShape(MeshShape shape) {
         AddDisc(1.0f, 1.0f, &mesh);
         AddDisc(-1.0f, -1.0f, &mesh);
         break;
+    case MeshShape::CONE: {
+        // the side's outward normal leans up by the slope: 0.5 in over 2 up
+        const float len = std::sqrt(2.0f * 2.0f + 0.5f * 0.5f);
+        const float nr = 2.0f / len;
+        const float ny = 0.5f / len;
+        AddLathe({{0.0f, 1.0f, nr, ny, 0.0f}, {0.5f, -1.0f, nr, ny, 1.0f}}, &mesh);
+        AddDisc(-1.0f, -1.0f, &mesh);
+        break;
+    }
     case MeshShape::PLANE: AddQuadFace({0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {0, 1, 0}, &mesh); break;
     case MeshShape::QUAD: AddQuadFace({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, &mesh); break;
     }

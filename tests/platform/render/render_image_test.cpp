@@ -129,6 +129,21 @@ TEST_P(RenderImageTest, ALitRedCubeIsRedOnTheFogColour) {
     EXPECT_NEAR(fogged.b, 147, 3);
 }
 
+TEST_P(RenderImageTest, APaleFaceCloseInAStrongLightKeepsItsHueAndShading) {
+    // skin at arm's length from a light four times the flashlight's strength:
+    // lit far past 1, it must roll off, not clip to flat white
+    Shape(MeshShape::SPHERE, {0, 0, 3}, {2, 2, 2}, {0.8f, 0.6f, 0.5f, 1});
+    AddLight(LightType::POINT, {0, 0, 0.8f}, 10)->intensity = 10.0f;
+    const Image image = Draw();
+    const Pixel centre = Seen(image, {0, 0, 2});
+    const Pixel side = Seen(image, {0.75f, 0, 2.35f});
+    EXPECT_GT(centre.r, 230) << "bright";
+    EXPECT_LT(centre.g, centre.r - 15) << "still skin-coloured, not white";
+    EXPECT_LT(centre.b, centre.g);
+    EXPECT_LT(side.Sum() + 6, centre.Sum()) << "the shading across the face survives";
+    EXPECT_GT(side.r - side.b, 25);
+}
+
 TEST_P(RenderImageTest, OutsideTheFlashlightsConeIsDarker) {
     AddLight(LightType::SPOT, {0, 0, 0}, 30, 30);
     Shape(MeshShape::CUBE, {0, 0, 5}, {1, 1, 1}, {1, 1, 1, 1});

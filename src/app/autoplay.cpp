@@ -201,7 +201,7 @@ bool Autoplay::PropTarget(World& world, Vec3 eye, Vec3* aim) {
     for (const Npc_NavMesh* npc : world.FindComponents<Npc_NavMesh>()) {
         if (!npc->bDead) {
             for (const Npc_BodyParts* part :
-                 npc->gameObject().GetComponentsInChildren<Npc_BodyParts>()) {
+                 world.FindComponentsUnder<Npc_BodyParts>(npc->gameObject())) {
                 bones.push_back(part->transform().Position());
             }
         }

@@ -25,7 +25,9 @@ struct TriangleSoup {
 
 class Collider : public Component {
 public:
-    // Content fields.
+    // Content fields. Set isTrigger directly only before the collider's
+    // first physics step or query; after that SetTrigger, which the physics
+    // world hears of (it does not look at every collider's field each step).
     bool isTrigger = false;
     Vec3 center{}; // offset of the shape in the object's local space
 

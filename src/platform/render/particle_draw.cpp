@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/particles/particles.h"
+#include "platform/render/shaders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,8 @@ void main() {
         }
         col *= light;
     }
+    // highlights roll off as on the surfaces, before the fog
+    col = ToneMap(col);
     float fog = 0.0;
     if (uFog.y > uFog.x) fog = clamp((length(uCameraPos - aPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     vec4 outc = vec4(col, aColor.a);
@@ -179,8 +182,8 @@ std::unique_ptr<ParticleDrawer> ParticleDrawer::Create(const std::string& header
     const GLuint v = glCreateShader(GL_VERTEX_SHADER);
     const GLuint f = glCreateShader(GL_FRAGMENT_SHADER);
     std::string why;
-    const bool built =
-        Compile(v, header + kParticleVertex, &why) && Compile(f, header + kParticleFragment, &why);
+    const bool built = Compile(v, header + shaders::kToneMap + kParticleVertex, &why) &&
+                       Compile(f, header + kParticleFragment, &why);
     if (built) {
         g.program = glCreateProgram();
         glAttachShader(g.program, v);

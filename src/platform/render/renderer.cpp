@@ -620,7 +620,8 @@ std::unique_ptr<Renderer> Renderer::Create(bool gles, std::string content_dir, s
     const std::string header =
         g.gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                : "#version 330 core\n";
-    if (!Link(header, "scene", shaders::kSceneVertex, shaders::kSceneFragment, &g.scene, error) ||
+    const std::string scene_fragment = std::string(shaders::kToneMap) + shaders::kSceneFragment;
+    if (!Link(header, "scene", shaders::kSceneVertex, scene_fragment.c_str(), &g.scene, error) ||
         !Link(header, "shadow", shaders::kDepthVertex, shaders::kDepthFragment, &g.depth, error) ||
         !Link(header, "post-processing", shaders::kPostVertex, shaders::kPostFragment, &g.post,
               error)) {

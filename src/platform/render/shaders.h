@@ -30,6 +30,22 @@ void main() {
 }
 )";
 
+// The tone curve, shared by the surfaces and the particles (put in front of
+// a shader's own text).
+inline constexpr const char* kToneMap = R"(
+// Highlights roll off instead of clipping: up to the knee a colour stays as
+// lit; above it the brightest channel eases toward 1 (never reaching it) and
+// the other two keep their share, so a face close in the flashlight keeps its
+// hue and its shading rather than going flat white. Linear in, linear out.
+vec3 ToneMap(vec3 c) {
+    const float knee = 0.55;
+    float m = max(max(c.r, c.g), c.b);
+    if (m <= knee) return c;
+    float over = m - knee;
+    return c * ((knee + (1.0 - knee) * over / (over + (1.0 - knee))) / m);
+}
+)";
+
 inline constexpr const char* kSceneFragment = R"(
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -58,18 +74,6 @@ float Lit(vec3 p) {
     vec3 c = s.xyz / s.w;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     return texture(uShadowMap, vec3(c.xy, c.z - 0.0008));
-}
-
-// Highlights roll off instead of clipping: up to the knee a colour stays as
-// lit; above it the brightest channel eases toward 1 (never reaching it) and
-// the other two keep their share, so a face close in the flashlight keeps its
-// hue and its shading rather than going flat white. Linear in, linear out.
-vec3 ToneMap(vec3 c) {
-    const float knee = 0.55;
-    float m = max(max(c.r, c.g), c.b);
-    if (m <= knee) return c;
-    float over = m - knee;
-    return c * ((knee + (1.0 - knee) * over / (over + (1.0 - knee))) / m);
 }
 
 void main() {

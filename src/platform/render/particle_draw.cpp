@@ -3,6 +3,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/particles/particles.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/shaders.h"
 
 #include <algorithm>
@@ -127,20 +128,6 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-bool Compile(GLuint shader, const std::string& source, std::string* error) {
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        *error = log;
-    }
-    return ok != 0;
-}
-
 struct Gathered {
     const ParticleEmitter* emitter = nullptr;
     size_t first = 0; // into the pass's instance data, in particles
@@ -179,27 +166,10 @@ std::unique_ptr<ParticleDrawer> ParticleDrawer::Create(const std::string& header
                                                        std::string* error) {
     std::unique_ptr<ParticleDrawer> d(new ParticleDrawer());
     Gl& g = *d->gl_;
-    const GLuint v = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint f = glCreateShader(GL_FRAGMENT_SHADER);
     std::string why;
-    const bool built = Compile(v, header + shaders::kToneMap + kParticleVertex, &why) &&
-                       Compile(f, header + kParticleFragment, &why);
-    if (built) {
-        g.program = glCreateProgram();
-        glAttachShader(g.program, v);
-        glAttachShader(g.program, f);
-        glLinkProgram(g.program);
-        GLint ok = 0;
-        glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
-        if (ok == 0) {
-            char log[2048] = {};
-            glGetProgramInfoLog(g.program, sizeof log, nullptr, log);
-            why = log;
-        }
-    }
-    glDeleteShader(v);
-    glDeleteShader(f);
-    if (!why.empty()) {
+    g.program = gl::BuildProgram(header + shaders::kToneMap + kParticleVertex,
+                                 header + kParticleFragment, {}, &why);
+    if (g.program == 0) {
         *error = "the particle shader does not build: " + why;
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/light.h"
 #include "platform/render/mat4.h"
 #include "platform/render/material.h"
@@ -66,45 +67,10 @@ struct Item {
     float distance;
 };
 
-bool Compile(GLuint shader, const std::string& source, std::string* error) {
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        *error = log;
-        return false;
-    }
-    return true;
-}
-
 bool Link(const std::string& header, const char* name, const char* vs, const char* fs, Program* out,
           std::string* error) {
-    const GLuint v = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint f = glCreateShader(GL_FRAGMENT_SHADER);
     std::string why;
-    const bool built = Compile(v, header + vs, &why) && Compile(f, header + fs, &why);
-    GLuint p = 0;
-    if (built) {
-        p = glCreateProgram();
-        glAttachShader(p, v);
-        glAttachShader(p, f);
-        glLinkProgram(p);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (ok == 0) {
-            char log[2048] = {};
-            glGetProgramInfoLog(p, sizeof log, nullptr, log);
-            why = log;
-            glDeleteProgram(p);
-            p = 0;
-        }
-    }
-    glDeleteShader(v);
-    glDeleteShader(f);
+    const GLuint p = gl::BuildProgram(header + vs, header + fs, {}, &why);
     if (p == 0) {
         *error = std::string("the ") + name + " shader does not build: " + why;
         return false;

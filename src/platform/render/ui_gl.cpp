@@ -1,6 +1,7 @@
 #include "platform/render/ui_gl.h"
 
 #include "platform/core/log.h"
+#include "platform/render/gl_program.h"
 
 #include <epoxy/gl.h>
 
@@ -53,23 +54,6 @@ void main() {
     }
 }
 )";
-
-GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
-    const GLuint s = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-        *error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 // What Draw changes, so it can put it back.
 struct SavedState {
@@ -155,29 +139,10 @@ int UiGlBatch::Draw(const UiQuadList& quads, const UiAtlas& atlas, int width_px,
                                        ? "#version 330 core\n"
                                        : "#version 300 es\nprecision mediump float;\n";
         std::string error;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertexBody, &error);
-        const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, header + kFragmentBody, &error) : 0;
-        if (vs == 0 || fs == 0) {
-            LogError("ui: the panel shader does not compile: " + error);
-            glDeleteShader(vs);
-            failed_ = true;
-            return -1;
-        }
-        gl->program = glCreateProgram();
-        glAttachShader(gl->program, vs);
-        glAttachShader(gl->program, fs);
-        glBindAttribLocation(gl->program, 0, "a_pos");
-        glBindAttribLocation(gl->program, 1, "a_uv");
-        glBindAttribLocation(gl->program, 2, "a_color");
-        glBindAttribLocation(gl->program, 3, "a_edge");
-        glLinkProgram(gl->program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(gl->program, GL_LINK_STATUS, &linked);
-        if (linked == 0) {
-            LogError("ui: the panel shader does not link");
-            glDeleteProgram(gl->program);
+        gl->program = gl::BuildProgram(header + kVertexBody, header + kFragmentBody,
+                                       {"a_pos", "a_uv", "a_color", "a_edge"}, &error);
+        if (gl->program == 0) {
+            LogError("ui: the panel shader does not build: " + error);
             failed_ = true;
             return -1;
         }

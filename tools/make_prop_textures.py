@@ -7,6 +7,10 @@ reads as a hit. A sheet of fog (soft grey wisps whose alpha comes and goes,
 tiling both ways, for a scrolling fog layer) and a wall's run of drips (dark
 red streaks, tiling top to bottom, for a slow downward scroll). A splash of
 blood for the floor decals: a ragged pool with a few drops flung round it.
+Two surfaces the levels lay on in metres (they tile both ways): stone
+blocks in a running bond with sunken mortar and damp blotches for the
+walls, and old planks with grain, knots and worn joints for the floors.
+They are patterns around a mid grey: the material's colour gives the tone.
 Deterministic; only the standard library is used:
 
     python3 tools/make_prop_textures.py [OUT_DIR]
@@ -114,6 +118,113 @@ def splat():
     return rows
 
 
+SURFACE = 256
+
+
+class TileNoise:
+    """Value noise on a lattice that wraps, so a texture made of it tiles."""
+
+    def __init__(self, seed, cells):
+        rnd = random.Random(seed)
+        self.cells = cells
+        self.v = [[rnd.random() for _ in range(cells)] for _ in range(cells)]
+
+    def at(self, x, y):
+        n = self.cells
+        fx, fy = x * n, y * n
+        ix, iy = int(math.floor(fx)), int(math.floor(fy))
+        tx, ty = fx - ix, fy - iy
+        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+        a, b = self.v[iy % n][ix % n], self.v[iy % n][(ix + 1) % n]
+        c, d = self.v[(iy + 1) % n][ix % n], self.v[(iy + 1) % n][(ix + 1) % n]
+        return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty
+
+
+def fbm(layers, x, y):
+    """Octaves of noise, 0 to 1, the finer ones weaker."""
+    total, weight, w = 0.0, 0.0, 1.0
+    for n in layers:
+        total += w * n.at(x, y)
+        weight += w
+        w *= 0.5
+    return total / weight
+
+
+def shade(v):
+    return max(0, min(255, int(255 * v)))
+
+
+def stone():
+    """Four courses of two blocks each, every other course shifted half a block."""
+    rnd = random.Random(13)
+    courses, blocks = 4, 2
+    tone = [[rnd.uniform(0.72, 1.0) for _ in range(blocks)] for _ in range(courses)]
+    grit = [TileNoise(21 + k, 8 << k) for k in range(4)]
+    damp = [TileNoise(31, 3), TileNoise(32, 6)]
+    rows = []
+    for j in range(SURFACE):
+        row = bytearray()
+        y = (j + 0.5) / SURFACE
+        course = int(y * courses)
+        fy = y * courses - course
+        for i in range(SURFACE):
+            x = (i + 0.5) / SURFACE
+            bx = x * blocks + (0.5 if course % 2 else 0.0)
+            block = int(bx) % blocks
+            fx = bx - math.floor(bx)
+            # distance to the block's edge, in block heights
+            edge = min(fy, 1 - fy, min(fx, 1 - fx) * courses / blocks * 2)
+            g = fbm(grit, x, y)
+            if edge < 0.045:
+                v = 0.28 + 0.15 * g  # sunken mortar
+            else:
+                rim = min(1.0, (edge - 0.045) / 0.08)  # worn, darker edges
+                v = tone[course][block] * (0.55 + 0.45 * g) * (0.8 + 0.2 * rim)
+            v *= 0.7 + 0.3 * min(1.0, 2.2 * fbm(damp, x, y))  # damp blotches
+            v = round(v * 24) / 24  # few steps: the file stays small
+            row += bytes((shade(v * 0.96), shade(v * 0.98), shade(v))) + b"\xff"
+        rows.append(bytes(row))
+    return rows
+
+
+def planks():
+    """Four boards across, running along the height, each cut once somewhere."""
+    rnd = random.Random(17)
+    boards = 4
+    cut = [rnd.uniform(0, 1) for _ in range(boards)]
+    tone = [rnd.uniform(0.7, 1.0) for _ in range(boards)]
+    knots = [(rnd.uniform(0, 1), rnd.uniform(0, 1), rnd.uniform(0.012, 0.025)) for _ in range(5)]
+    grain = [TileNoise(41, 4), TileNoise(42, 8)]
+    grit = [TileNoise(43, 32), TileNoise(44, 64)]
+    rows = []
+    for j in range(SURFACE):
+        row = bytearray()
+        y = (j + 0.5) / SURFACE
+        for i in range(SURFACE):
+            x = (i + 0.5) / SURFACE
+            bx = x * boards
+            board = int(bx)
+            fx = bx - board
+            dy = min(abs(y - cut[board]), 1 - abs(y - cut[board]))
+            if min(fx, 1 - fx) < 0.035 or dy < 0.006:
+                v = 0.18  # the gap between boards
+            else:
+                # grain: lines along the board, bent by slow noise
+                bend = fbm(grain, x * 0.5 + board * 0.25, y)
+                lines = (0.5 + 0.5 * math.sin((fx * 6 + bend * 2.5 + 0.3 * fbm(grit, x, y)) * math.pi * 2)) ** 3
+                v = tone[board] * (0.78 - 0.2 * lines + 0.2 * fbm(grit, x, y))
+                for kx, ky, r in knots:
+                    ddx, ddy = min(abs(x - kx), 1 - abs(x - kx)), min(abs(y - ky), 1 - abs(y - ky))
+                    d = math.hypot(ddx, ddy * 0.6)
+                    if d < r * 2.5:
+                        v *= 0.55 + 0.45 * min(1.0, d / (r * 2.5))
+                v *= 0.75 + 0.25 * min(1.0, min(fx, 1 - fx) / 0.12)  # worn joints
+            v = round(v * 24) / 24
+            row += bytes((shade(v), shade(v * 0.9), shade(v * 0.78))) + b"\xff"
+        rows.append(bytes(row))
+    return rows
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "textures")
@@ -122,7 +233,9 @@ def main():
     icons.write_png(os.path.join(out, "fog_sheet.png"), FOG_SIZE, FOG_SIZE, fog())
     icons.write_png(os.path.join(out, "wall_drips.png"), FOG_SIZE, FOG_SIZE, drips())
     icons.write_png(os.path.join(out, "blood_splat.png"), FOG_SIZE, FOG_SIZE, splat())
-    print("wrote 4 textures to %s" % os.path.normpath(out))
+    icons.write_png(os.path.join(out, "stone_wall.png"), SURFACE, SURFACE, stone())
+    icons.write_png(os.path.join(out, "floor_planks.png"), SURFACE, SURFACE, planks())
+    print("wrote 6 textures to %s" % os.path.normpath(out))
 
 
 if __name__ == "__main__":

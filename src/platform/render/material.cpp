@@ -12,6 +12,9 @@ constexpr double kMaxColor = 1.0;
 constexpr double kMaxEmission = 16.0;
 // A texture scrolled this far is a typo.
 constexpr double kMaxTextureOffset = 1e4;
+// One repeat of a world-laid texture: from a hand's width to a house front.
+constexpr double kMinTextureWorldSize = 0.05;
+constexpr double kMaxTextureWorldSize = 100.0;
 } // namespace
 
 Status MaterialLibrary::Load(const std::string& file, const Material** out) {
@@ -39,8 +42,8 @@ Status MaterialLibrary::Parse(const std::string& file, std::string_view text, Ma
         return s;
     }
     const JsonAt j(file, "", doc);
-    if (Status s =
-            j.ExpectKeys({"color", "emission", "texture", "texture_offset", "texture_tiling"});
+    if (Status s = j.ExpectKeys({"color", "emission", "texture", "texture_offset", "texture_tiling",
+                                 "texture_world_size"});
         !s) {
         return s;
     }
@@ -78,6 +81,13 @@ Status MaterialLibrary::Parse(const std::string& file, std::string_view text, Ma
         }
         m->texture_tiling = {v[0], v[1]};
     }
+    if (j.Has("texture_world_size")) {
+        if (Status s = j["texture_world_size"].Float(kMinTextureWorldSize, kMaxTextureWorldSize,
+                                                     &m->texture_world_size);
+            !s) {
+            return s;
+        }
+    }
     return Status::Ok();
 }
 
@@ -110,6 +120,7 @@ Material& MeshRenderer::OwnMaterial() {
             own_->texture = material->texture;
             own_->texture_offset = material->texture_offset;
             own_->texture_tiling = material->texture_tiling;
+            own_->texture_world_size = material->texture_world_size;
         }
     }
     return *own_;

@@ -17,9 +17,15 @@
 namespace mv {
 
 //   { "color": [1, 1, 1, 1], "emission": [0, 0, 0, 1], "texture": "",
-//     "texture_offset": [0, 0], "texture_tiling": [1, 1] }   every key optional
+//     "texture_offset": [0, 0], "texture_tiling": [1, 1],
+//     "texture_world_size": 2 }   every key optional
 // The texture is a PNG path inside the content directory
 // ("textures/bark.png"); the renderer loads it on first use.
+// texture_world_size lays the texture on in metres instead of along the
+// mesh's own UVs: each face takes it projected along the object's nearest
+// axis, one repeat every that many metres whatever the object's scale, so a
+// long wall and a short one show stones of the same size (and neighbours
+// that share a rotation line up). Offset and tiling still apply on top.
 class Material : public Asset {
 public:
     Color color{};                          // base colour, channels 0 to 1
@@ -27,6 +33,7 @@ public:
     std::string texture;                    // image name, "" for none
     Vec2 texture_offset{};                  // in texture widths and heights
     Vec2 texture_tiling{1.0f, 1.0f};        // repeats across the surface
+    float texture_world_size = 0.0f;        // metres per repeat; 0: mesh UVs
 };
 
 class MaterialLibrary {

@@ -16,16 +16,23 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProj;
-uniform vec4 uTexST; // tiling xy, offset zw
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vBox;       // the world position along the object's own axes, metres
+out vec3 vBoxNormal; // the object-space normal: which face a pixel is on
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vUv = aUv * uTexST.xy + uTexST.zw;
+    vUv = aUv;
+    // the model's columns are its axes times its scale: measured along the
+    // bare axes, a texture keeps its size on a stretched box and lines up
+    // across neighbours turned the same way
+    vBox = vec3(dot(world.xyz, normalize(aModel0.xyz)), dot(world.xyz, normalize(aModel1.xyz)),
+                dot(world.xyz, normalize(aModel2.xyz)));
+    vBoxNormal = aNormal;
     gl_Position = uViewProj * world;
 }
 )";
@@ -51,6 +58,8 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uUseTexture;
 uniform sampler2D uTexture;
+uniform vec4 uTexST;         // tiling xy, offset zw
+uniform float uTexWorldSize; // metres per repeat laid on the faces; 0: mesh UVs
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
@@ -66,7 +75,21 @@ uniform highp sampler2DShadow uShadowMap;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vBox;
+in vec3 vBoxNormal;
 layout(location = 0) out vec4 oColor;
+
+// Box projection: a pixel takes the texture across the face its normal is
+// nearest, so walls stand upright (v up the height) and floors lie flat.
+vec2 TextureUv() {
+    if (uTexWorldSize <= 0.0) return vUv * uTexST.xy + uTexST.zw;
+    vec3 a = abs(vBoxNormal);
+    vec2 w;
+    if (a.x >= a.y && a.x >= a.z) w = vec2(vBoxNormal.x > 0.0 ? -vBox.z : vBox.z, vBox.y);
+    else if (a.y >= a.z) w = vec2(vBox.x, vBoxNormal.y > 0.0 ? -vBox.z : vBox.z);
+    else w = vec2(vBoxNormal.z > 0.0 ? vBox.x : -vBox.x, vBox.y);
+    return w / uTexWorldSize * uTexST.xy + uTexST.zw;
+}
 
 float Lit(vec3 p) {
     vec4 s = uShadowMatrix * vec4(p, 1.0);
@@ -78,7 +101,7 @@ float Lit(vec3 p) {
 
 void main() {
     vec4 base = uColor;
-    if (uUseTexture != 0) base *= texture(uTexture, vUv);
+    if (uUseTexture != 0) base *= texture(uTexture, TextureUv());
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     if (dot(n, v) < 0.0) n = -n; // thin shapes are lit from the side we see

@@ -24,7 +24,8 @@ protected:
 
 TEST_F(MaterialTest, LoadsOnceAndEachRendererMayOwnACopy) {
     Write("materials/blood.json", R"({"color": [0.6, 0, 0], "emission": [0.2, 0, 0, 1],
-                                      "texture": "stone", "texture_offset": [0.5, 0]})");
+                                      "texture": "stone", "texture_offset": [0.5, 0],
+                                      "texture_world_size": 1.5})");
     MaterialLibrary lib(dir.string());
     const Material* m = nullptr;
     ASSERT_TRUE(lib.Load("materials/blood.json", &m));
@@ -34,6 +35,7 @@ TEST_F(MaterialTest, LoadsOnceAndEachRendererMayOwnACopy) {
     EXPECT_EQ(m->color, (Color{0.6f, 0, 0, 1}));
     EXPECT_EQ(m->texture, "stone");
     EXPECT_EQ(m->texture_offset, (Vec2{0.5f, 0}));
+    EXPECT_EQ(m->texture_world_size, 1.5f);
 
     World world;
     auto* a = world.CreateObject("a")->AddComponent<MeshRenderer>();
@@ -43,6 +45,7 @@ TEST_F(MaterialTest, LoadsOnceAndEachRendererMayOwnACopy) {
     a->OwnMaterial().emission = {1, 1, 1, 1};
     EXPECT_EQ(b->CurrentMaterial(), m) << "the other renderer keeps the shared one";
     EXPECT_EQ(a->CurrentMaterial()->color, m->color);
+    EXPECT_EQ(a->CurrentMaterial()->texture_world_size, 1.5f) << "the copy keeps the laying";
     EXPECT_EQ(m->emission, (Color{0.2f, 0, 0, 1}));
     a->gameObject().SetVisible(false);
     EXPECT_FALSE(a->IsDrawn());
@@ -62,6 +65,10 @@ TEST_F(MaterialTest, ABadFileIsOneErrorNamingFileAndKey) {
          "overflow parsing '1e400'"},
         {R"({"emission": [0, 3.5e38, 0]})",
          "materials/bad.json: /emission/1: number 3.5e+38 is out of range (0 to 16)"},
+        {R"({"texture_world_size": 0})",
+         "materials/bad.json: /texture_world_size: number 0 is out of range (0.05 to 100)"},
+        {R"({"texture_world_size": [2]})",
+         "materials/bad.json: /texture_world_size: expected a number, got a list of 1"},
         {R"({"color": [1, 1, 1], "color": [0, 0, 0]})",
          "materials/bad.json: /color: key \"color\" is given twice"}};
     for (const auto& [text, message] : cases) {

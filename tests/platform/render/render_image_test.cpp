@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace mv::test {
 namespace {
@@ -201,6 +203,93 @@ TEST_P(RenderImageTest, ATexturedQuadShowsItsTextureShiftedByItsOffset) {
     quad->OwnMaterial().texture = "no_such.png";
     const Pixel missing = At(Draw(), kSize / 4, kSize / 2);
     EXPECT_GT(missing.Sum(), 600);
+}
+
+// The mean length in pixels of the whole red and blue runs on the straight
+// pixel line from a to b, a row or a column (the cut-off runs at both ends
+// left out); 0 with fewer than two whole runs.
+double MeanRun(const Image& image, Vec2 a, Vec2 b) {
+    const int x0 = static_cast<int>(a.x) + 1;
+    const int y0 = static_cast<int>(a.y) + 1;
+    const int steps = std::max(std::abs(static_cast<int>(b.x) - 1 - x0),
+                               std::abs(static_cast<int>(b.y) - 1 - y0));
+    const int dx = b.x > a.x + 1 ? 1 : 0;
+    const int dy = dx == 0 ? (b.y > a.y ? 1 : -1) : 0;
+    const auto red = [&](int k) {
+        const size_t i = (static_cast<size_t>(y0 + k * dy) * static_cast<size_t>(image.width) +
+                          static_cast<size_t>(x0 + k * dx)) *
+                         4;
+        return image.rgba[i] > image.rgba[i + 2];
+    };
+    std::vector<int> edges;
+    for (int k = 1; k <= steps; ++k) {
+        if (red(k) != red(k - 1)) {
+            edges.push_back(k);
+        }
+    }
+    if (edges.size() < 3) {
+        return 0.0;
+    }
+    return static_cast<double>(edges.back() - edges.front()) /
+           static_cast<double>(edges.size() - 1);
+}
+
+TEST_P(RenderImageTest, AWorldLaidTextureKeepsItsSizeOnBoxesOfAnyScale) {
+    Image texture{8, 1, {}};
+    for (int x = 0; x < 8; ++x) {
+        const bool left = x < 4;
+        texture.rgba.insert(texture.rgba.end(), {static_cast<uint8_t>(left ? 255 : 0), 0,
+                                                 static_cast<uint8_t>(left ? 0 : 255), 255});
+    }
+    ASSERT_TRUE(SavePng((dir / "stripes.png").string(), texture));
+    settings->ambientLight = {1, 1, 1, 1};
+    // a narrow tall box and one twice as wide and half as tall, side by side
+    struct Box {
+        Vec3 at, scale;
+        MeshRenderer* r;
+    } boxes[] = {{{-0.9f, 0, 3}, {0.8f, 1.2f, 0.2f}, nullptr},
+                 {{0.7f, 0, 3}, {1.6f, 0.6f, 0.4f}, nullptr}};
+    for (Box& b : boxes) {
+        b.r = Shape(MeshShape::CUBE, b.at, b.scale, {1, 1, 1, 1});
+    }
+    const auto screen = [&](Vec3 p) {
+        Vec2 s{};
+        EXPECT_TRUE(camera->WorldToScreenPoint(p, &s));
+        return s;
+    };
+    // along the front face's middle, across (a row) or up (a column)
+    const auto runs = [&](const Image& image, const Box& b, bool across) {
+        const Vec3 half = b.scale * 0.5f - Vec3{0.02f, 0.02f, 0};
+        const Vec3 front = b.at - Vec3{0, 0, b.scale.z * 0.5f};
+        const Vec3 side = across ? Vec3{half.x, 0, 0} : Vec3{0, half.y, 0};
+        return MeanRun(image, screen(front - side), screen(front + side));
+    };
+    const auto use = [&](float world_size, Vec2 tiling) {
+        for (const Box& b : boxes) {
+            b.r->OwnMaterial().texture = "stripes.png";
+            b.r->OwnMaterial().texture_world_size = world_size;
+            b.r->OwnMaterial().texture_tiling = tiling;
+        }
+    };
+
+    // along the mesh's UVs (which run up this face) the stripes stretch with
+    // the box: the tall one's are twice as tall
+    use(0.0f, {3, 1});
+    const Image plain = Draw();
+    EXPECT_GT(runs(plain, boxes[0], false), runs(plain, boxes[1], false) * 1.6);
+
+    // laid on in metres, a stripe is as wide on both: 0.2 m, half a repeat,
+    // and they stand upright on the face
+    use(0.4f, {1, 1});
+    const Image laid = Draw();
+    const double expected = screen({0.2f, 0, 2.8f}).x - screen({0, 0, 2.8f}).x;
+    EXPECT_NEAR(runs(laid, boxes[0], true), expected, 1.5);
+    EXPECT_NEAR(runs(laid, boxes[1], true), expected, 1.5);
+    EXPECT_EQ(runs(laid, boxes[0], false), 0.0) << "no stripes up the face";
+
+    // tiling still applies on top: twice the repeats, half the stripe
+    use(0.4f, {2, 1});
+    EXPECT_NEAR(runs(Draw(), boxes[1], true), expected / 2, 1.0);
 }
 
 TEST_P(RenderImageTest, TheVignetteDarkensTheCorners) {

@@ -17,6 +17,8 @@
 #include "platform/nav/off_mesh_link.h"
 #include "platform/nav/surface.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_system.h"
 #include "shipped_world.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +250,36 @@ TEST_F(ContentLevelsTest, ATapOnTheTrunkOfAMonsterInFrontHitsIt) {
         Step(30);
         EXPECT_FLOAT_EQ(npc.f_LifePoint, 100.0f) << "the stake missed";
     }
+}
+
+// A finger on one of the screen's buttons in play presses the button: the
+// thrower neither aims nor arms a throw. Anywhere else it aims as ever.
+TEST_F(ContentLevelsTest, APressOnAButtonInPlayArmsNoThrow) {
+    Load(0);
+    game.world.GetInput().Push({PointerAction::Press, {10.0f, 10.0f}});
+    game.world.GetInput().Push({PointerAction::Release, {10.0f, 10.0f}});
+    Step(3);
+    ASSERT_EQ(LevelHandler::instace->en_LevelHandlerState, LEVEL_PLAY);
+    for (const char* button :
+         {"GameBar/GameScreen/Info/Restart", "GameBar/GameScreen/Info/SkipLevel"}) {
+        SCOPED_TRACE(button);
+        const GameObject* o = game.world.Find(button);
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(o->ActiveInHierarchy());
+        Vec2 at{};
+        ASSERT_TRUE(WidgetScreenCenter(*UiSystem::Current(), *o, &at).ok());
+        game.world.GetInput().Push({PointerAction::Press, at});
+        Step(1);
+        EXPECT_FALSE(LevelHandler::instace->b_Tap) << "the press is the button's";
+        // let go somewhere else: the button is not clicked, and nothing flies
+        game.world.GetInput().Push({PointerAction::Release, {640.0f, 360.0f}});
+        Step(1);
+    }
+    game.world.GetInput().Push({PointerAction::Press, {640.0f, 360.0f}});
+    Step(1);
+    EXPECT_TRUE(LevelHandler::instace->b_Tap) << "the middle of the screen aims";
+    game.world.GetInput().Push({PointerAction::Release, {640.0f, 360.0f}});
+    Step(1);
 }
 
 // A shipped crate broken by a stake costs the stake none of its speed.

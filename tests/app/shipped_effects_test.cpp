@@ -6,6 +6,7 @@
 #include "game/flow/level_handler.h"
 #include "game/player/stake.h"
 #include "game/props/ambient.h"
+#include "game/props/breakables.h"
 #include "game/props/destroyable.h"
 #include "platform/particles/particles.h"
 #include "shipped_world.h"
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Effects, ShippedEffectTest,
                          ::testing::Values("templates/fx/blood_hit.json",
                                            "templates/fx/stake_sparks.json",
                                            "templates/fx/crate_break.json",
-                                           "templates/fx/barrel_blast.json"),
+                                           "templates/fx/barrel_blast.json",
+                                           "templates/fx/loot_glint.json"),
                          [](const auto& test) {
                              std::string name = test.param;
                              name = name.substr(name.rfind('/') + 1);
@@ -96,6 +98,7 @@ TEST(ShippedEffectsWiring, TheGamesEventsNameTheirEffects) {
               "CrateBreak");
     EXPECT_EQ(EffectOf(game, "templates/props/barrel.json", &Destroyable::m_ExplosionFx),
               "BarrelBlast");
+    EXPECT_EQ(EffectOf(game, "templates/props/coin_loot.json", &Loot::m_HideFx), "LootGlint");
     // a candle's smoke is a group the level's events can switch
     Status status = Status::Ok();
     const Template* candle =

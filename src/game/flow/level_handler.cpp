@@ -14,6 +14,8 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/services/haptics.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/ui_system.h"
 
 LevelHandler* LevelHandler::instace = nullptr;
 
@@ -325,6 +327,17 @@ void LevelHandler::Play() {
     ReadPointer();
 }
 
+namespace {
+// A press on one of the screen's buttons (options, restart, skip, shop) is
+// the button's: it neither aims nor throws. The tap surface under the whole
+// screen is no button, so a press anywhere else still aims.
+bool OverButton(mv::Vec2 pixel) {
+    const mv::UiSystem* ui = mv::UiSystem::Current();
+    const mv::Widget* under = ui != nullptr ? ui->HitTest(pixel) : nullptr;
+    return under != nullptr && under->gameObject().GetComponent<mv::Button>() != nullptr;
+}
+} // namespace
+
 void LevelHandler::ReadPointer() {
     const GameParameter* g = GameParameter::instace;
     if (g == nullptr || g->pause) {
@@ -340,7 +353,7 @@ void LevelHandler::ReadPointer() {
     // before play (the start tap) throws nothing when it lifts.
     for (const mv::PointerEvent& e : input.Events()) {
         if (e.action == mv::PointerAction::Press) {
-            b_Tap = true;
+            b_Tap = !OverButton(e.position);
         } else if (e.action == mv::PointerAction::Release && b_Tap) {
             b_Tap = false;
             Shoot(e.position, player);

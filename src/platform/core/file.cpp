@@ -28,6 +28,19 @@ std::string Reason(int error) {
 
 } // namespace
 
+Status ReadOptionalFile(const std::string& path, const std::string& name, bool* found,
+                        std::string* out) {
+    struct stat st {};
+    *found = ::stat(path.c_str(), &st) == 0;
+    if (!*found) {
+        return Status::Ok();
+    }
+    if (Status s = ReadRegularFile(path, kMaxInputFileBytes, out); !s) {
+        return Status::Error(name + ": cannot be read: " + s.message());
+    }
+    return Status::Ok();
+}
+
 Status ReadRegularFile(const std::string& path, size_t max_bytes, std::string* out) {
     // O_NONBLOCK: opening a FIFO nobody writes to must not hang the game
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -18,4 +18,10 @@ constexpr size_t kMaxInputFileBytes = size_t{16} << 20;
 // than 16 MB", "does not exist"), without the path: callers name the file.
 Status ReadRegularFile(const std::string& path, size_t max_bytes, std::string* out);
 
+// A settings file the game may do without: when nothing is at path, Ok with
+// *found false and *out untouched; otherwise as ReadRegularFile (at most
+// kMaxInputFileBytes), a failure worded "NAME: cannot be read: why".
+Status ReadOptionalFile(const std::string& path, const std::string& name, bool* found,
+                        std::string* out);
+
 } // namespace mv

@@ -224,6 +224,10 @@ Status JsonAt::ExpectArray() const {
 }
 
 Status JsonAt::ExpectKeys(std::initializer_list<std::string_view> keys) const {
+    return ExpectKeys(std::span<const std::string_view>(keys.begin(), keys.size()));
+}
+
+Status JsonAt::ExpectKeys(std::span<const std::string_view> keys) const {
     if (Status s = ExpectObject(); !s) {
         return s;
     }

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,8 @@ public:
     Status ExpectArray() const;
     // An object whose keys are all among keys: "unknown key \"colour\"".
     Status ExpectKeys(std::initializer_list<std::string_view> keys) const;
+    // The same for keys gathered at run time (a table's own names).
+    Status ExpectKeys(std::span<const std::string_view> keys) const;
 
     Status Bool(bool* out) const;
     Status String(std::string* out) const;

@@ -3,7 +3,8 @@
 #include "platform/core/file.h"
 #include "platform/json/json_reader.h"
 
-#include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace mv {
 namespace {
@@ -43,12 +44,23 @@ constexpr ObstacleAvoidanceType kTuned[kAvoidanceQualityCount] = {
     ObstacleAvoidanceType::HighQualityObstacleAvoidance,
 };
 
+// Every key a quality level may hold: the two tables' names.
+const std::vector<std::string_view>& QualityKeys() {
+    static const std::vector<std::string_view> keys = [] {
+        std::vector<std::string_view> k;
+        for (const FloatField& f : kFloatFields) {
+            k.push_back(f.key);
+        }
+        for (const IntField& f : kIntFields) {
+            k.push_back(f.key);
+        }
+        return k;
+    }();
+    return keys;
+}
+
 Status ParseQuality(const JsonAt& at, AvoidanceQuality* q) {
-    if (Status s =
-            at.ExpectKeys({"velocity_bias", "weight_desired_velocity", "weight_current_velocity",
-                           "weight_side", "weight_time_of_impact", "horizon_time", "grid_size",
-                           "adaptive_divisions", "adaptive_rings", "adaptive_depth"});
-        !s) {
+    if (Status s = at.ExpectKeys(QualityKeys()); !s) {
         return s;
     }
     for (const FloatField& f : kFloatFields) {
@@ -127,13 +139,10 @@ Status ParseNavSettings(const std::string& file, std::string_view text, NavSetti
 }
 
 Status LoadNavSettings(const std::string& path, const std::string& file, NavSettings* out) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return Status::Ok();
-    }
+    bool found = false;
     std::string text;
-    if (Status s = ReadRegularFile(path, kMaxInputFileBytes, &text); !s) {
-        return Status::Error(file + ": cannot be read: " + s.message());
+    if (Status s = ReadOptionalFile(path, file, &found, &text); !s || !found) {
+        return s;
     }
     return ParseNavSettings(file, text, out);
 }

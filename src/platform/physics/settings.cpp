@@ -8,8 +8,6 @@
 #include "platform/core/file.h"
 #include "platform/json/json_reader.h"
 
-#include <filesystem>
-
 namespace mv {
 namespace {
 // Ten times the earth's pull on any axis is already no game we ship; a
@@ -93,13 +91,10 @@ Status ParsePhysicsSettings(const std::string& file, std::string_view text, cons
 
 Status LoadPhysicsSettings(const std::string& path, const std::string& file, const World& world,
                            PhysicsSettings* out) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return Status::Ok();
-    }
+    bool found = false;
     std::string text;
-    if (Status s = ReadRegularFile(path, kMaxInputFileBytes, &text); !s) {
-        return Status::Error(file + ": cannot be read: " + s.message());
+    if (Status s = ReadOptionalFile(path, file, &found, &text); !s || !found) {
+        return s;
     }
     return ParsePhysicsSettings(file, text, world, out);
 }

@@ -9,9 +9,12 @@
 //               [--let-boxes-sleep]
 // The peer's boxes are made with can_sleep = false, so ours are woken every
 // frame too unless --let-boxes-sleep. The peer's agents follow their paths
-// with no steering round each other; ours steer at the avoidance level TYPE
-// (an agent's obstacleAvoidanceType, tuned by content/navigation.json;
-// default LowQualityObstacleAvoidance).
+// with no steering round each other, and by default ours do not steer either
+// (the crowd still keeps them from overlapping); --avoidance=TYPE makes them
+// steer at an avoidance level (an agent's obstacleAvoidanceType, tuned by
+// content/navigation.json). bench/peer_raw runs this workload on Bullet and
+// Detour alone.
+#include "peer_args.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/nav/agent.h"
@@ -45,17 +48,6 @@ mv::GameObject* Block(mv::World& world, mv::GameObject* parent, Vec3 centre, Vec
     return o;
 }
 
-int Arg(int argc, char** argv, const char* name, int fallback) {
-    const size_t n = std::strlen(name);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], name, n) == 0) {
-            const int v = std::atoi(argv[i] + n);
-            return v > 0 && v <= 100000 ? v : fallback;
-        }
-    }
-    return fallback;
-}
-
 bool Flag(int argc, char** argv, const char* name) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], name) == 0) {
@@ -87,11 +79,15 @@ bool Avoidance(int argc, char** argv, mv::ObstacleAvoidanceType* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int bodies = Arg(argc, argv, "--bodies=", 200);
-    const int agents_n = Arg(argc, argv, "--agents=", 50);
-    const int frames = Arg(argc, argv, "--frames=", 600);
+    peer::Size run;
+    if (!peer::ReadSize(argc, argv, "peer_stress", &run)) {
+        return 2;
+    }
+    const int bodies = run.bodies;
+    const int agents_n = run.agents;
+    const int frames = run.frames;
     const bool let_sleep = Flag(argc, argv, "--let-boxes-sleep");
-    auto avoidance = mv::ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+    auto avoidance = mv::ObstacleAvoidanceType::NoObstacleAvoidance;
     if (!Avoidance(argc, argv, &avoidance)) {
         std::fprintf(stderr, "peer_stress: --avoidance takes NoObstacleAvoidance, "
                              "LowQualityObstacleAvoidance ... HighQualityObstacleAvoidance\n");
@@ -144,14 +140,19 @@ int main(int argc, char** argv) {
         mv::GameObject* o = world.CreateObject("Agent");
         const Vec3 at{rng.Range(-18.0f, 18.0f), 0.0f, rng.Range(-18.0f, 18.0f)};
         o->transform().SetPosition(at);
+        // The peer's capsule: Godot's lies along z, and its body stands one
+        // unit above the floor, so it brushes only boxes that lie on others.
         auto* capsule = o->AddComponent<mv::CapsuleCollider>();
         capsule->radius = 0.4f;
         capsule->height = 1.8f;
+        capsule->direction = mv::CapsuleAxis::Z;
+        capsule->center = {0.0f, 1.0f, 0.0f};
         o->AddComponent<mv::RigidBody>()->isKinematic = true;
         auto* agent = o->AddComponent<mv::NavMeshAgent>();
         // It joined the crowd as it was added: the setters hand the crowd
         // the new size, speed and avoidance (plain field writes would not).
         agent->radius = 0.4f;
+        agent->updateRotation = false; // the peer's bodies slide without turning
         agent->SetSpeed(2.0f);
         agent->SetObstacleAvoidanceType(avoidance);
         agents.push_back(agent);

@@ -155,12 +155,11 @@ bool NavMeshAgent::IsOnOffMeshLink() const {
     return ag != nullptr && ag->state == DT_CROWDAGENT_STATE_OFFMESH;
 }
 
-NavPathStatus NavMeshAgent::PathStatus() const {
-    const dtCrowdAgent* ag = CrowdAgent(*this);
-    if (ag != nullptr && has_destination_ && held_at_end_) {
+NavPathStatus NavAgentAccess::PathStatus(const NavMeshAgent& a, const dtCrowdAgent* ag) {
+    if (ag != nullptr && a.has_destination_ && a.held_at_end_) {
         return NavPathStatus::PARTIAL;
     }
-    if (ag == nullptr || !has_destination_ || ag->state == DT_CROWDAGENT_STATE_INVALID ||
+    if (ag == nullptr || !a.has_destination_ || ag->state == DT_CROWDAGENT_STATE_INVALID ||
         ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
         return NavPathStatus::INVALID;
     }
@@ -172,13 +171,17 @@ NavPathStatus NavMeshAgent::PathStatus() const {
     }
     // The destination may lie off the mesh (inside a wall, over a gap).
     const float* t = ag->corridor.getTarget();
-    const float dx = t[0] - destination_.x;
-    const float dz = t[2] - destination_.z;
-    const float reach = std::max(radius, 0.25f);
-    if (dx * dx + dz * dz > reach * reach || std::fabs(t[1] - destination_.y) > height) {
+    const float dx = t[0] - a.destination_.x;
+    const float dz = t[2] - a.destination_.z;
+    const float reach = std::max(a.radius, 0.25f);
+    if (dx * dx + dz * dz > reach * reach || std::fabs(t[1] - a.destination_.y) > a.height) {
         return NavPathStatus::PARTIAL;
     }
     return NavPathStatus::COMPLETE;
+}
+
+NavPathStatus NavMeshAgent::PathStatus() const {
+    return NavAgentAccess::PathStatus(*this, CrowdAgent(*this));
 }
 
 float NavMeshAgent::RemainingDistance() const {

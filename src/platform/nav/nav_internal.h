@@ -42,6 +42,17 @@ struct NavMeshData {
     dtQueryFilter filter;
     std::vector<NavLinkRecord> links;
     int polygons = 0;
+    // The polygon and point the last destination lay on: agents mostly
+    // chase one point, and every one of them asks in the same frame. Good
+    // until the polygons' flags change (ApplyLinkFlags forgets it).
+    struct DestinationCache {
+        bool valid = false;
+        float asked[3]{};
+        dtPolyRef ref = 0;
+        float nearest[3]{};
+    } destination;
+    // findNearestPoly for a destination (10 units each way), through the cache.
+    void NearestToDestination(const float p[3], dtPolyRef* ref, float nearest[3]);
 };
 
 struct NavBuildInput {
@@ -74,6 +85,12 @@ void ApplyLinkFlags(NavMeshData& data);
 constexpr float kPartialArrival = 0.1f;
 constexpr float kPartialProgress = 0.05f;
 constexpr float kPartialStallTime = 1.0f;
+
+// What the navigation kind reads of an agent beside its public face.
+struct NavAgentAccess {
+    // The agent's path status, given its crowd slot (null when it has none).
+    static NavPathStatus PathStatus(const NavMeshAgent& a, const dtCrowdAgent* ag);
+};
 
 struct AgentEntry {
     NavMeshAgent* agent = nullptr;

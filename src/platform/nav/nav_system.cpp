@@ -162,11 +162,10 @@ void NavSystem::Impl::RequestMove(AgentEntry& e) {
         crowd.requestMoveVelocity(e.index, zero);
         return;
     }
-    const float extents[3] = {10.0f, 10.0f, 10.0f};
     const float p[3] = {a.destination_.x, a.destination_.y, a.destination_.z};
     dtPolyRef ref = 0;
     float nearest[3];
-    e.data->query->findNearestPoly(p, extents, &e.data->filter, &ref, nearest);
+    e.data->NearestToDestination(p, &ref, nearest);
     if (ref == 0) {
         crowd.resetMoveTarget(e.index);
         return;
@@ -258,7 +257,7 @@ void NavSystem::Impl::Update(float dt) {
         }
         HoldAtPartialEnd(e, *ag, dt);
         if (!a.reported_partial_ && a.has_destination_ && !a.stopped_ &&
-            a.PathStatus() == NavPathStatus::PARTIAL) {
+            NavAgentAccess::PathStatus(a, ag) == NavPathStatus::PARTIAL) {
             a.reported_partial_ = true;
             const float wanted[3] = {a.destination_.x, a.destination_.y, a.destination_.z};
             Log("nav: " + a.gameObject().Name() + ": destination " + Format(wanted) +

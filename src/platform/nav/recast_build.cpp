@@ -6,6 +6,7 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace mv {
 namespace {
@@ -208,7 +209,22 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavBuildInput& in, const Tri
     return data;
 }
 
+void NavMeshData::NearestToDestination(const float p[3], dtPolyRef* ref, float nearest[3]) {
+    // Compared bit for bit, so the answer is the query's for exactly this point.
+    if (!destination.valid || std::memcmp(destination.asked, p, sizeof destination.asked) != 0) {
+        const float extents[3] = {10.0f, 10.0f, 10.0f};
+        destination.ref = 0;
+        std::memcpy(destination.nearest, p, sizeof destination.nearest);
+        query->findNearestPoly(p, extents, &filter, &destination.ref, destination.nearest);
+        std::memcpy(destination.asked, p, sizeof destination.asked);
+        destination.valid = true;
+    }
+    *ref = destination.ref;
+    std::memcpy(nearest, destination.nearest, sizeof destination.nearest);
+}
+
 void ApplyLinkFlags(NavMeshData& data) {
+    data.destination.valid = false;
     for (const NavLinkRecord& r : data.links) {
         if (r.poly != 0) {
             const bool on = r.link != nullptr && r.link->IsActiveAndEnabled() &&

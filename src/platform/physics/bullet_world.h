@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -51,6 +50,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object; // when standalone
     ProxyInfo info;
     RigidBody* owner = nullptr; // the body whose shape holds this one
+    bool is_mesh = false;       // a MeshCollider: static geometry, never in a body
     Vec3 built_scale{};
     bool built_trigger = false;
     bool dirty = true;
@@ -161,7 +161,6 @@ struct PhysicsSystem::Impl {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<JointEntry>> joints;
     std::unordered_map<const Collider*, ColliderEntry*> collider_index;
-    std::unordered_map<const RigidBody*, BodyEntry*> body_index;
     std::unordered_map<const GameObject*, std::unique_ptr<ObjectNode>> nodes;
     // Something was added, removed, destroyed, re-parented or changed layer
     // or shape: the next Sync looks at the entries flagged `check` or `dirty`.
@@ -174,16 +173,19 @@ struct PhysicsSystem::Impl {
     uint64_t epoch = 1;
 
     // Collider pairs touching after the last step (contacts and trigger
-    // overlaps), the lower address first. Only asked whether it holds a pair.
+    // overlaps), the lower address first, sorted. Only asked whether it
+    // holds a pair; touching_next is the step's scratch list for the next.
     using ColliderPair = std::pair<const Collider*, const Collider*>;
-    struct PairHash {
-        size_t operator()(const ColliderPair& p) const {
-            const auto a = reinterpret_cast<uintptr_t>(p.first);
-            const auto b = reinterpret_cast<uintptr_t>(p.second);
-            return std::hash<uintptr_t>{}(a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2)));
+    struct PairLess {
+        bool operator()(const ColliderPair& x, const ColliderPair& y) const {
+            const std::less<const Collider*> less;
+            return less(x.first, y.first) || (x.first == y.first && less(x.second, y.second));
         }
     };
-    std::unordered_set<ColliderPair, PairHash> touching;
+    std::vector<ColliderPair> touching;
+    std::vector<ColliderPair> touching_next;
+    // Step's list of the bodies it places, kept to spare an allocation a step.
+    std::vector<std::pair<int, BodyEntry*>> written_back;
 
 private:
     ObjectNode& NodeOf(GameObject& object);

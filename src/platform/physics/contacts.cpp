@@ -47,16 +47,55 @@ void PhysicsSystem::Impl::DeliverContacts() {
         std::vector<ContactPoint> points_a; // as seen from a
     };
     std::vector<PairEvent> events;
-    decltype(touching) now;
-    now.reserve(touching.size() + 16);
+    std::vector<ColliderPair>& now = touching_next;
+    now.clear();
     auto key = [](const Collider* x, const Collider* y) {
-        return x < y ? std::make_pair(x, y) : std::make_pair(y, x);
+        return std::less<const Collider*>{}(x, y) ? std::make_pair(x, y) : std::make_pair(y, x);
     };
     // The points of one manifold are mostly one pair: what was found for the
     // last point's pair holds for the next one's.
     ColliderPair last_pair{nullptr, nullptr};
     bool last_was_touching = false;
     size_t last_event = 0;
+    // A pair seen at a touching point: it is touching now, and if it was not
+    // before, its event is found or begun. True when it was touching already.
+    auto seen = [&](Collider* c0, Collider* c1, bool trigger) {
+        const auto pair = key(c0, c1);
+        if (pair != last_pair) {
+            last_pair = pair;
+            now.push_back(pair);
+            last_was_touching =
+                std::binary_search(touching.begin(), touching.end(), pair, PairLess{});
+            if (!last_was_touching) {
+                last_event = events.size();
+                for (size_t e = 0; e < events.size(); ++e) {
+                    if (key(events[e].a, events[e].b) == pair) {
+                        last_event = e;
+                    }
+                }
+                if (last_event == events.size()) {
+                    events.push_back({c0, c1, trigger, {}});
+                }
+            }
+        }
+        return last_was_touching;
+    };
+    auto add_point = [&](Collider* c0, const btManifoldPoint& pt) {
+        PairEvent* ev = &events[last_event];
+        // Bullet's normal points from body 1 towards body 0.
+        const bool a_is_0 = ev->a == c0;
+        ContactPoint cp;
+        cp.this_collider = ev->a;
+        cp.other_collider = ev->b;
+        cp.point = FromBt(a_is_0 ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+        const Vec3 n01 = FromBt(pt.m_normalWorldOnB);
+        cp.normal = a_is_0 ? n01 : -n01;
+        cp.separation = pt.getDistance();
+        ev->points_a.push_back(cp);
+    };
+    auto is_compound = [](const btCollisionObject* o) {
+        return o->getCollisionShape() != nullptr && o->getCollisionShape()->isCompound();
+    };
 
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -71,13 +110,37 @@ void PhysicsSystem::Impl::DeliverContacts() {
             continue;
         }
         const bool trigger = i0->trigger || i1->trigger;
+        // A fast body's contact may be one Bullet predicted ahead of the
+        // touch; it counts when the solver had to push on it.
+        auto touched = [trigger](const btManifoldPoint& pt) {
+            return pt.getDistance() <= (trigger ? 0.0f : kContactOffset) ||
+                   (!trigger && pt.getAppliedImpulse() > 0.0f);
+        };
+        if (!is_compound(m->getBody0()) && !is_compound(m->getBody1())) {
+            // One collider each side: the whole manifold is one pair, and a
+            // pair that was touching already has nothing more to tell.
+            int k = 0;
+            while (k < n && !touched(m->getContactPoint(k))) {
+                ++k;
+            }
+            if (k == n) {
+                continue;
+            }
+            Collider* c0 = ColliderOn(m->getBody0(), 0);
+            Collider* c1 = ColliderOn(m->getBody1(), 0);
+            if (c0 == nullptr || c1 == nullptr || c0 == c1 || seen(c0, c1, trigger)) {
+                continue;
+            }
+            for (; k < n; ++k) {
+                if (touched(m->getContactPoint(k))) {
+                    add_point(c0, m->getContactPoint(k));
+                }
+            }
+            continue;
+        }
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            // A fast body's contact may be one Bullet predicted ahead of the
-            // touch; it counts when the solver had to push on it.
-            const bool touched = pt.getDistance() <= (trigger ? 0.0f : kContactOffset) ||
-                                 (!trigger && pt.getAppliedImpulse() > 0.0f);
-            if (!touched) {
+            if (!touched(pt)) {
                 continue;
             }
             Collider* c0 = ColliderOn(m->getBody0(), pt.m_index0);
@@ -85,40 +148,14 @@ void PhysicsSystem::Impl::DeliverContacts() {
             if (c0 == nullptr || c1 == nullptr || c0 == c1) {
                 continue;
             }
-            const auto pair = key(c0, c1);
-            if (pair != last_pair) {
-                last_pair = pair;
-                now.insert(pair);
-                last_was_touching = touching.count(pair) != 0;
-                if (!last_was_touching) {
-                    last_event = events.size();
-                    for (size_t e = 0; e < events.size(); ++e) {
-                        if (key(events[e].a, events[e].b) == pair) {
-                            last_event = e;
-                        }
-                    }
-                    if (last_event == events.size()) {
-                        events.push_back({c0, c1, trigger, {}});
-                    }
-                }
+            if (!seen(c0, c1, trigger)) {
+                add_point(c0, pt);
             }
-            if (last_was_touching) {
-                continue;
-            }
-            PairEvent* ev = &events[last_event];
-            // Bullet's normal points from body 1 towards body 0.
-            const bool a_is_0 = ev->a == c0;
-            ContactPoint cp;
-            cp.this_collider = ev->a;
-            cp.other_collider = ev->b;
-            cp.point = FromBt(a_is_0 ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
-            const Vec3 n01 = FromBt(pt.m_normalWorldOnB);
-            cp.normal = a_is_0 ? n01 : -n01;
-            cp.separation = pt.getDistance();
-            ev->points_a.push_back(cp);
         }
     }
-    touching = std::move(now);
+    std::sort(now.begin(), now.end(), PairLess{});
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+    touching.swap(now);
 
     auto velocity_of = [](const Collider* c) {
         RigidBody* b = c->AttachedRigidBody();

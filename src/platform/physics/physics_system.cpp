@@ -116,6 +116,9 @@ PhysicsSystem::Impl::~Impl() {
     for (auto& c : colliders) {
         c->collider->entry_ = nullptr;
     }
+    for (auto& b : bodies) {
+        b->body->entry_ = nullptr;
+    }
     for (auto& j : joints) {
         if (j->constraint) {
             dynamics.removeConstraint(j->constraint.get());
@@ -130,8 +133,8 @@ PhysicsSystem::Impl::~Impl() {
 }
 
 BodyEntry* PhysicsSystem::Impl::Body(const RigidBody* b) {
-    auto it = body_index.find(b);
-    return it == body_index.end() ? nullptr : it->second;
+    BodyEntry* e = b != nullptr ? b->entry_ : nullptr;
+    return e != nullptr && e->node->impl == this ? e : nullptr;
 }
 ColliderEntry* PhysicsSystem::Impl::FindCollider(const Collider* c) {
     auto it = collider_index.find(c);
@@ -190,6 +193,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     }
     auto e = std::make_unique<ColliderEntry>();
     e->collider = c;
+    e->is_mesh = dynamic_cast<const MeshCollider*>(c) != nullptr;
     e->node = &NodeOf(c->gameObject());
     e->node->colliders.push_back(e.get());
     c->entry_ = e.get();
@@ -226,7 +230,7 @@ void PhysicsSystem::Impl::AddBody(RigidBody* b) {
     e->body = b;
     e->node = &NodeOf(b->gameObject());
     e->node->bodies.push_back(e.get());
-    body_index[b] = e.get();
+    b->entry_ = e.get();
     bodies.push_back(std::move(e));
     // Only the colliders on its object and below may now belong to it.
     CheckCollidersBelow(b->gameObject());
@@ -251,7 +255,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
     }
     ObjectNode* node = e->node;
     std::erase(node->bodies, e);
-    body_index.erase(b);
+    b->entry_ = nullptr;
     std::erase_if(bodies, [b](const auto& p) { return p->body == b; });
     LeaveNode(node);
     ++epoch;
@@ -636,9 +640,7 @@ void PhysicsSystem::Impl::SyncColliders() {
             continue;
         }
         Collider& col = *c->collider;
-        RigidBody* owner = (col.isTrigger || dynamic_cast<MeshCollider*>(&col) != nullptr)
-                               ? nullptr
-                               : Attached(*c);
+        RigidBody* owner = col.isTrigger || c->is_mesh ? nullptr : Attached(*c);
         const Vec3 scale = col.transform().LossyScale();
         const bool scale_changed = (scale - c->built_scale).SqrLength() > 1e-10f;
         const bool layer_changed =
@@ -726,18 +728,23 @@ void PhysicsSystem::Impl::Step(float dt) {
     dynamics.stepSimulation(dt, 0, dt);
     // Dynamic bodies drive their objects, parents before children: a bone
     // nested under another bone is placed after the bone that carries it.
-    std::vector<std::pair<int, BodyEntry*>> moved;
+    std::vector<std::pair<int, BodyEntry*>>& moved = written_back;
+    moved.clear();
+    bool nested = false;
     for (auto& b : bodies) {
         if (b->dynamic_built && b->rb->isActive()) {
             int depth = 0;
             for (GameObject* o = b->body->gameObject().Parent(); o != nullptr; o = o->Parent()) {
                 ++depth;
             }
+            nested = nested || depth > 0;
             moved.emplace_back(depth, b.get());
         }
     }
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (nested) {
+        std::stable_sort(moved.begin(), moved.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+    }
     for (const auto& [depth, b] : moved) {
         const btTransform& t = b->rb->getWorldTransform();
         b->body->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
@@ -745,6 +752,17 @@ void PhysicsSystem::Impl::Step(float dt) {
     for (const auto& [depth, b] : moved) {
         b->last_position = b->body->transform().Position();
         b->last_rotation = b->body->transform().Rotation();
+        // Nothing but this write-back has moved the body since the Sync
+        // above, so the watcher's flags on its own object say nothing the
+        // next Sync would act on: the body stands where Bullet put it, and
+        // the colliders in its shape only move with it. Its standalone
+        // triggers, and whatever hangs below, keep their flags and follow.
+        b->moved = false;
+        for (ColliderEntry* c : b->node->colliders) {
+            if (!c->object && c->owner == b->body && !c->check && !c->dirty) {
+                c->moved = false;
+            }
+        }
     }
     DeliverContacts();
 }

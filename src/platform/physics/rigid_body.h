@@ -12,6 +12,8 @@
 
 namespace mv {
 
+struct BodyEntry;
+
 enum class ForceMode {
     Force,          // mass x units/s^2, applied over the next step
     Impulse,        // mass x units/s, applied at once
@@ -84,6 +86,8 @@ private:
     // What the physics world keeps between the setters and its next step.
     Vec3 velocity_{};
     Vec3 angular_velocity_{};
+    // The physics world's entry while this body takes part, else null.
+    BodyEntry* entry_ = nullptr;
 };
 
 } // namespace mv

@@ -24,6 +24,8 @@ protected:
         o->GetComponent<BoxCollider>()->SetTrigger(true);
         return o;
     }
+    // What a ray straight down at x = 0 hits first, or "".
+    std::string DownAtZ(float z) { return DownAt(0, z); }
     // What a ray straight down at (x, z) hits first, or "".
     std::string DownAt(float x, float z) {
         RaycastHit hit;
@@ -148,6 +150,45 @@ TEST_F(SyncTest, AColliderFollowsTheBodyItBelongsToAfterEachChangeAbove) {
         Steps(1);
         EXPECT_EQ(heard->triggers.size(), expected != nullptr ? 1u : 0u);
         world.Destroy(zone);
+    }
+}
+
+TEST_F(SyncTest, WhatAFlyingBodyCarriesArrivesWithIt) {
+    // Bullet moves a simulated body; the step puts its object there. The
+    // colliders in its shape go with it inside Bullet, but a trigger (on its
+    // own object or below it) is an object of its own and must follow.
+    struct Case {
+        const char* what;
+        bool on_child; // the trigger sits on a child, else on the body's object
+    };
+    const Case cases[] = {{"a trigger on the body's object", false},
+                          {"a trigger on a child", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* flier = Box("Flier", {0, 1, 0}, {0.2f, 0.2f, 0.2f}, true);
+        auto* body = flier->GetComponent<RigidBody>();
+        body->SetUseGravity(false);
+        GameObject* part = Box("Part", {0, 1, 0}, {0.3f, 0.3f, 0.3f}, false, 1.0f, flier);
+        GameObject* holder = c.on_child ? part : flier;
+        GameObject* sense = c.on_child ? part : flier;
+        auto* trigger = holder->AddComponent<SphereCollider>();
+        trigger->radius = 0.3f;
+        trigger->isTrigger = true;
+        ContactListener* heard = Listen(sense);
+        GameObject* post = Bone("Post", {0, 1, 8}, nullptr); // kinematic: only a trigger meets it
+        body->SetVelocity({0, 0, 10});
+        Steps(1);
+        ASSERT_TRUE(heard->triggers.empty());
+        Steps(60); // 12 units: past the post
+        ASSERT_FALSE(heard->triggers.empty()) << "the trigger stayed behind";
+        EXPECT_EQ(&heard->triggers[0]->gameObject(), post);
+        body->SetVelocity({});
+        Steps(1);
+        const float z = flier->transform().Position().z;
+        EXPECT_EQ(DownAtZ(z), "Part") << "the part in its shape is where its object is";
+        world.Destroy(flier);
+        world.Destroy(post);
+        Steps(1);
     }
 }
 

@@ -7,6 +7,8 @@ reads as a hit. A sheet of fog (soft grey wisps whose alpha comes and goes,
 tiling both ways, for a scrolling fog layer) and a wall's run of drips (dark
 red streaks, tiling top to bottom, for a slow downward scroll). A splash of
 blood for the floor decals: a ragged pool with a few drops flung round it.
+A coin's face: old gold with a raised rim and a five-pointed star struck in
+the middle, lit from the upper left, so the spinning loot reads as a coin.
 Two surfaces the levels lay on in metres (they tile both ways): stone
 blocks in a running bond with sunken mortar and damp blotches for the
 walls, and old planks with grain, knots and worn joints for the floors.
@@ -225,6 +227,42 @@ def planks():
     return rows
 
 
+COIN_SIZE = 64
+STAR_COS = math.cos(math.pi / 5)
+
+
+def coin_height(x, y):
+    """The struck face, -1 to 1 across: a rounded rim, a sunken field, a raised star."""
+    r = math.hypot(x, y)
+    if r > 0.98:
+        return 0.0
+    if r > 0.8:
+        return 1.0 - abs(r - 0.89) / 0.09 * 0.6
+    a = math.atan2(y, x) + math.pi / 2
+    # how far out a five-pointed star reaches at this angle, 0.45 to 1 of its points
+    k = STAR_COS / math.cos((a % (2 * math.pi / 5)) - math.pi / 5)
+    reach = 0.52 * (0.45 + 0.55 * (k - STAR_COS) / (1 - STAR_COS))
+    return 0.55 if r < reach else 0.25
+
+
+def coin():
+    """Gold in its own colours: the material's colour stays near white."""
+    gold = (236, 184, 72)
+    d = 2.0 / COIN_SIZE
+    rows = []
+    for j in range(COIN_SIZE):
+        row = bytearray()
+        for i in range(COIN_SIZE):
+            x, y = (i + 0.5) / COIN_SIZE * 2 - 1, (j + 0.5) / COIN_SIZE * 2 - 1
+            h = coin_height(x, y)
+            # lit from the upper left: the slope along that diagonal, by differences
+            slope = (coin_height(x - d, y - d) - coin_height(x + d, y + d)) / (2 * d)
+            light = max(0.35, min(1.4, 0.72 + 0.2 * slope + 0.45 * (h - 0.25)))
+            row += bytes(shade(c / 255 * light) for c in gold) + b"\xff"
+        rows.append(bytes(row))
+    return rows
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "textures")
@@ -235,7 +273,8 @@ def main():
     icons.write_png(os.path.join(out, "blood_splat.png"), FOG_SIZE, FOG_SIZE, splat())
     icons.write_png(os.path.join(out, "stone_wall.png"), SURFACE, SURFACE, stone())
     icons.write_png(os.path.join(out, "floor_planks.png"), SURFACE, SURFACE, planks())
-    print("wrote 6 textures to %s" % os.path.normpath(out))
+    icons.write_png(os.path.join(out, "coin_face.png"), COIN_SIZE, COIN_SIZE, coin())
+    print("wrote 7 textures to %s" % os.path.normpath(out))
 
 
 if __name__ == "__main__":

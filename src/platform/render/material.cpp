@@ -15,6 +15,8 @@ constexpr double kMaxTextureOffset = 1e4;
 // One repeat of a world-laid texture: from a hand's width to a house front.
 constexpr double kMinTextureWorldSize = 0.05;
 constexpr double kMaxTextureWorldSize = 100.0;
+// The soft border reaches at most the middle of the UV square from each side.
+constexpr double kMaxEdgeFade = 0.5;
 } // namespace
 
 Status MaterialLibrary::Load(const std::string& file, const Material** out) {
@@ -43,7 +45,7 @@ Status MaterialLibrary::Parse(const std::string& file, std::string_view text, Ma
     }
     const JsonAt j(file, "", doc);
     if (Status s = j.ExpectKeys({"color", "emission", "texture", "texture_offset", "texture_tiling",
-                                 "texture_world_size"});
+                                 "texture_world_size", "edge_fade"});
         !s) {
         return s;
     }
@@ -88,6 +90,11 @@ Status MaterialLibrary::Parse(const std::string& file, std::string_view text, Ma
             return s;
         }
     }
+    if (j.Has("edge_fade")) {
+        if (Status s = j["edge_fade"].Float(0.0, kMaxEdgeFade, &m->edge_fade); !s) {
+            return s;
+        }
+    }
     return Status::Ok();
 }
 
@@ -121,6 +128,7 @@ Material& MeshRenderer::OwnMaterial() {
             own_->texture_offset = material->texture_offset;
             own_->texture_tiling = material->texture_tiling;
             own_->texture_world_size = material->texture_world_size;
+            own_->edge_fade = material->edge_fade;
         }
     }
     return *own_;

@@ -18,7 +18,7 @@ namespace mv {
 
 //   { "color": [1, 1, 1, 1], "emission": [0, 0, 0, 1], "texture": "",
 //     "texture_offset": [0, 0], "texture_tiling": [1, 1],
-//     "texture_world_size": 2 }   every key optional
+//     "texture_world_size": 2, "edge_fade": 0.2 }   every key optional
 // The texture is a PNG path inside the content directory
 // ("textures/bark.png"); the renderer loads it on first use.
 // texture_world_size lays the texture on in metres instead of along the
@@ -26,6 +26,10 @@ namespace mv {
 // axis, one repeat every that many metres whatever the object's scale, so a
 // long wall and a short one show stones of the same size (and neighbours
 // that share a rotation line up). Offset and tiling still apply on top.
+// edge_fade (0 to 0.5 of the mesh's UV square) fades the alpha to nothing
+// toward each edge of the mesh's own UVs, whatever the offset and tiling do
+// to the texture: a scrolling sheet of fog or a decal ends softly instead of
+// at a straight cut. Only a see-through material (alpha below 1) shows it.
 class Material : public Asset {
 public:
     Color color{};                          // base colour, channels 0 to 1
@@ -34,6 +38,7 @@ public:
     Vec2 texture_offset{};                  // in texture widths and heights
     Vec2 texture_tiling{1.0f, 1.0f};        // repeats across the surface
     float texture_world_size = 0.0f;        // metres per repeat; 0: mesh UVs
+    float edge_fade = 0.0f;                 // UV width of the soft border; 0: none
 };
 
 class MaterialLibrary {

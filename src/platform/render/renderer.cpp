@@ -244,6 +244,7 @@ void Renderer::Gl::DrawBatches(const std::vector<Batch>& batches, Program& progr
             glUniform4f(program.U("uTexST"), m.texture_tiling.x, m.texture_tiling.y,
                         m.texture_offset.x, m.texture_offset.y);
             glUniform1f(program.U("uTexWorldSize"), m.texture_world_size);
+            glUniform1f(program.U("uEdgeFade"), m.edge_fade);
             glUniform1i(program.U("uUseTexture"), m.texture.empty() ? 0 : 1);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, m.texture.empty() ? white : Texture(m.texture));

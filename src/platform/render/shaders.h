@@ -60,6 +60,7 @@ uniform int uUseTexture;
 uniform sampler2D uTexture;
 uniform vec4 uTexST;         // tiling xy, offset zw
 uniform float uTexWorldSize; // metres per repeat laid on the faces; 0: mesh UVs
+uniform float uEdgeFade;     // UV width over which alpha fades out at the mesh's edges
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
@@ -102,6 +103,10 @@ float Lit(vec3 p) {
 void main() {
     vec4 base = uColor;
     if (uUseTexture != 0) base *= texture(uTexture, TextureUv());
+    if (uEdgeFade > 0.0) {
+        vec2 e = min(vUv, 1.0 - vUv);
+        base.a *= smoothstep(0.0, uEdgeFade, e.x) * smoothstep(0.0, uEdgeFade, e.y);
+    }
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorld);
     if (dot(n, v) < 0.0) n = -n; // thin shapes are lit from the side we see

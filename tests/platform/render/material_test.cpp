@@ -25,7 +25,7 @@ protected:
 TEST_F(MaterialTest, LoadsOnceAndEachRendererMayOwnACopy) {
     Write("materials/blood.json", R"({"color": [0.6, 0, 0], "emission": [0.2, 0, 0, 1],
                                       "texture": "stone", "texture_offset": [0.5, 0],
-                                      "texture_world_size": 1.5})");
+                                      "texture_world_size": 1.5, "edge_fade": 0.25})");
     MaterialLibrary lib(dir.string());
     const Material* m = nullptr;
     ASSERT_TRUE(lib.Load("materials/blood.json", &m));
@@ -36,6 +36,7 @@ TEST_F(MaterialTest, LoadsOnceAndEachRendererMayOwnACopy) {
     EXPECT_EQ(m->texture, "stone");
     EXPECT_EQ(m->texture_offset, (Vec2{0.5f, 0}));
     EXPECT_EQ(m->texture_world_size, 1.5f);
+    EXPECT_EQ(m->edge_fade, 0.25f);
 
     World world;
     auto* a = world.CreateObject("a")->AddComponent<MeshRenderer>();
@@ -46,6 +47,7 @@ TEST_F(MaterialTest, LoadsOnceAndEachRendererMayOwnACopy) {
     EXPECT_EQ(b->CurrentMaterial(), m) << "the other renderer keeps the shared one";
     EXPECT_EQ(a->CurrentMaterial()->color, m->color);
     EXPECT_EQ(a->CurrentMaterial()->texture_world_size, 1.5f) << "the copy keeps the laying";
+    EXPECT_EQ(a->CurrentMaterial()->edge_fade, 0.25f) << "and the soft border";
     EXPECT_EQ(m->emission, (Color{0.2f, 0, 0, 1}));
     a->gameObject().SetVisible(false);
     EXPECT_FALSE(a->IsDrawn());
@@ -69,6 +71,8 @@ TEST_F(MaterialTest, ABadFileIsOneErrorNamingFileAndKey) {
          "materials/bad.json: /texture_world_size: number 0 is out of range (0.05 to 100)"},
         {R"({"texture_world_size": [2]})",
          "materials/bad.json: /texture_world_size: expected a number, got a list of 1"},
+        {R"({"edge_fade": 0.6})",
+         "materials/bad.json: /edge_fade: number 0.6 is out of range (0 to 0.5)"},
         {R"({"color": [1, 1, 1], "color": [0, 0, 0]})",
          "materials/bad.json: /color: key \"color\" is given twice"}};
     for (const auto& [text, message] : cases) {

@@ -292,6 +292,30 @@ TEST_P(RenderImageTest, AWorldLaidTextureKeepsItsSizeOnBoxesOfAnyScale) {
     EXPECT_NEAR(runs(Draw(), boxes[1], true), expected / 2, 1.0);
 }
 
+TEST_P(RenderImageTest, ASoftEdgedSheetFadesOutTowardItsBorder) {
+    // A see-through white sheet filling the middle of the view on the
+    // (dark) fog colour: with a soft border its middle stays as bright while
+    // its rim sinks to the background, where a plain one stops at full
+    // strength right at its edge.
+    settings->ambientLight = {1, 1, 1, 1};
+    MeshRenderer* sheet = Shape(MeshShape::QUAD, {0, 0, 2}, {1.6f, 1.6f, 1}, {1, 1, 1, 0.6f});
+    const Vec3 middle{0, 0, 2};
+    const Vec3 rim{0.76f, 0, 2}; // 0.02 of its width in from the right edge
+    const Vec3 outside{1.2f, 0, 2};
+    const Image hard = Draw();
+    const Image soft = [&] {
+        sheet->OwnMaterial().edge_fade = 0.25f;
+        return Draw();
+    }();
+    const int background = Seen(hard, outside).Sum();
+    EXPECT_EQ(Seen(soft, outside).Sum(), background);
+    EXPECT_NEAR(Seen(soft, middle).Sum(), Seen(hard, middle).Sum(), 3) << "the middle is untouched";
+    EXPECT_GT(Seen(hard, middle).Sum(), background + 150);
+    EXPECT_NEAR(Seen(hard, rim).Sum(), Seen(hard, middle).Sum(), 6)
+        << "a plain sheet is as strong at its rim";
+    EXPECT_LT(Seen(soft, rim).Sum(), background + 30) << "a soft one has all but gone";
+}
+
 TEST_P(RenderImageTest, TheVignetteDarkensTheCorners) {
     settings->ambientLight = {0.8f, 0.8f, 0.8f, 1};
     Shape(MeshShape::QUAD, {0, 0, 2}, {6, 6, 1}, {1, 1, 1, 1});

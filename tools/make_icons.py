@@ -187,6 +187,25 @@ def stake():
     return [(shaft, WOOD), (tip, (226, 184, 122)), (grip, WOOD_DARK)]
 
 
+def stake_white():
+    """The stake in pale greys, for a sprite's colour to tint: the shop's
+    weapons and the chest room's prize in their own colours."""
+    return [(shape, colour) for (shape, _), colour in
+            zip(stake(), [(236, 236, 236), (255, 255, 255), (168, 168, 168)])]
+
+
+def chest_open():
+    """The chest with its lid thrown back: its inside shows, and gold in it."""
+    body = box(0, -0.38, 0.85, 0.4, 0.06)
+    lid = polygon([(-0.85, 0.08), (0.85, 0.08), (0.68, 0.78), (-0.68, 0.78)])
+    inside = box(0, 0.08, 0.8, 0.1, 0.02)
+    gold = union(circle(-0.3, 0.12, 0.16), circle(0.05, 0.16, 0.17), circle(0.38, 0.11, 0.15))
+    bands = union(box(-0.5, -0.38, 0.09, 0.4), box(0.5, -0.38, 0.09, 0.4))
+    return [(lid, WOOD_DARK), (meet(lid, box(0, 0.43, 0.6, 0.27, 0.04)), (92, 54, 28)),
+            (inside, OUTLINE), (gold, GOLD), (body, WOOD), (meet(bands, body), GOLD_DARK),
+            (box(0, -0.2, 0.14, 0.14, 0.04), GOLD)]
+
+
 def speaker():
     body = union(box(-0.55, 0, 0.18, 0.25, 0.04),
                  polygon([(-0.42, 0.25), (0.0, 0.6), (0.0, -0.6), (-0.42, -0.25)]))
@@ -275,7 +294,8 @@ def dial():
 ICONS = {
     # name: (function, width, height)
     "coin": (coin, 96, 96), "key": (key, 96, 96), "skull": (skull, 96, 96), "heart": (heart, 96, 96),
-    "lock": (lock, 96, 96), "chest": (chest, 96, 96), "gift": (gift, 96, 96), "stake": (stake, 96, 96),
+    "lock": (lock, 96, 96), "chest": (chest, 96, 96), "chest_open": (chest_open, 96, 96),
+    "stake_white": (stake_white, 96, 96), "gift": (gift, 96, 96), "stake": (stake, 96, 96),
     "speaker": (speaker, 96, 96), "music": (music, 96, 96), "vibration": (vibration, 96, 96),
     "gear": (gear, 96, 96), "arrow": (arrow, 96, 96), "play": (play, 96, 96), "close": (close, 96, 96),
     "star": (star_icon, 96, 96), "spider": (spider, 128, 128), "check": (check, 64, 64),

@@ -17,6 +17,7 @@ DARK = [0.04, 0.04, 0.06, 1.0]
 BUTTON = [0.15, 0.15, 0.18, 0.9]
 AD = [0.2, 0.45, 0.2, 0.9]
 GOLD = [1.0, 0.82, 0.2, 1.0]
+WHITE = [1.0, 1.0, 1.0, 1.0]
 
 
 def obj(name, pos=None, size=None, anchor=None, pivot=None, depth=21, events=None,
@@ -69,8 +70,8 @@ def label(name, pos, size, key=None, text=None, font=40, depth=22, color=None, a
 
 
 def sprite(name, pos=None, size=None, color=BUTTON, depth=21, active=True, stretch=False,
-           extra=()):
-    return obj(name, pos, size, depth=depth, comps=[comp("Sprite", image="", color=color)] +
+           extra=(), image=""):
+    return obj(name, pos, size, depth=depth, comps=[comp("Sprite", image=image, color=color)] +
                list(extra), active=active, stretch=stretch)
 
 
@@ -238,8 +239,12 @@ def daily():
     write("templates/ui/daily_bonus.json", root)
 
 
-# ---- chest room: a 3 x 3 grid
+# ---- chest room: a 3 x 3 grid; one chest holds the free weapon, shown in its colour
+FREE_WEAPON = 3
+
+
 def chest_room():
+    prize_colour = GUN_COLOURS[FREE_WEAPON] + [1]
     chests = []
     for i in range(9):
         x = (i % 3 - 1) * 210
@@ -251,22 +256,22 @@ def chest_room():
                                       m_Chest_UnLocked=n + "/Open", m_ItemMainPrize=n + "/Open/Weapon",
                                       m_Coin=n + "/Open/Coins")],
                           children=[
-                              sprite("Locked", [0, 0], [180, 180], color=[0.45, 0.28, 0.12, 1],
-                                     depth=24),
+                              sprite("Locked", [0, 0], [180, 180], color=WHITE, depth=24,
+                                     image="chest"),
                               obj("Open", [0, 0], [180, 180], depth=24, active=False,
-                                  comps=[comp("Sprite", image="", color=[0.2, 0.14, 0.08, 1])],
+                                  comps=[comp("Sprite", image="chest_open", color=WHITE)],
                                   children=[
-                                      label("Coins", [0, 0], [170, 70], text="0", font=44,
+                                      label("Coins", [0, -30], [170, 70], text="0", font=44,
                                             color=GOLD, depth=25),
-                                      sprite("Weapon", [0, 0], [120, 40], color=[0.8, 0.8, 0.9, 1],
-                                             depth=25, active=False),
+                                      sprite("Weapon", [0, 20], [130, 130], color=prize_colour,
+                                             depth=25, active=False, image="stake_white"),
                                   ]),
                           ]))
     root = backdrop_root("ChestRoom", comps=[
         comp("Pnl_ChestRoom", m_MainPrizeField="Prize", m_MainPrize="Prize/Picture", m_Key="Keys",
              s_KeysLeft="Keys/Count",
              m_Reward="MoreKeys", m_NoThanks="NoThanks", m_Back="Collect",
-             iCoinsInChests=[10, 20, 25, 40, 50, 75], i_FreeWeapon=3,
+             iCoinsInChests=[10, 20, 25, 40, 50, 75], i_FreeWeapon=FREE_WEAPON,
              m_ChestsList=["Chest%d" % i for i in range(9)], m_FlyCoins="."),
         comp("Pnl_FlyCoins", en_WhereCoinToEnroll="COIN_TO_CASH",
              m_3D_Coins="templates/ui/gui_coin.json", t_TransformTo="CoinTarget", i_NumCoins=12),
@@ -274,7 +279,8 @@ def chest_room():
         label("Title", [0, 560], [680, 90], key="chest.title", font=64),
         obj("Prize", [0, 455], [680, 60], depth=21, children=[
             label("Text", [-40, 0], [560, 60], key="chest.weapon_inside", font=34),
-            sprite("Picture", [290, 0], [80, 40], color=[0.8, 0.8, 0.9, 1], depth=22),
+            sprite("Picture", [290, 0], [70, 70], color=prize_colour, depth=22,
+                   image="stake_white"),
         ]),
         obj("Keys", [0, 385], [680, 54], depth=21, children=[
             label("Text", [-50, 0], [560, 54], key="chest.open_with_key", font=34),
@@ -318,12 +324,12 @@ def shop():
                                         m_Item_In_Active=path + "/Frame")],
                             children=[
                                 sprite("Frame", [0, 0], [190, 190], color=BUTTON, depth=24),
-                                sprite("Selected", [0, 0], [190, 190], color=[0.9, 0.6, 0.1, 0.8],
+                                sprite("Selected", [0, 0], [190, 190], color=[0.96, 0.82, 0.46, 0.9],
                                        depth=24, active=False),
-                                sprite("Icon", [0, 0], [150, 40], color=GUN_COLOURS[gun] + [1],
-                                       depth=25),
-                                sprite("Lock", [0, 0], [70, 80], color=[0.3, 0.3, 0.3, 1],
-                                       depth=26),
+                                sprite("Icon", [0, 0], [150, 150], color=GUN_COLOURS[gun] + [1],
+                                       depth=25, image="stake_white"),
+                                sprite("Lock", [0, 0], [96, 96], color=WHITE, depth=26,
+                                       image="lock"),
                             ]))
         pages.append(obj("Page%d" % p, [p * 800, 0], None, depth=0,
                          comps=[comp("Pnl_WeaponPanel", i_PanelId=p)], children=kids))

@@ -394,6 +394,8 @@ def rate_us():
     root = backdrop_root("RateUs", back=["Later"], children=[
         label("Title", [0, 300], [680, 90], key="rate.title", font=60),
         label("Text", [0, 160], [680, 140], key="rate.text", font=40),
+    ] + [sprite("Star%d" % i, [(i - 2) * 110, 30], [96, 96], color=WHITE, depth=22, image="star")
+         for i in range(5)] + [
         button("Rate", [0, -100], [420, 110], key="rate.rate_now", font=46, color=AD,
                behaviours=[comp("Pnl_RateUs", ClosePanel_1=".")]),
         button("Later", [0, -260], [420, 90], key="rate.later",

@@ -55,7 +55,8 @@ void CollectClipNames(const json& j, const std::string& key, std::set<std::strin
 TEST_F(ShippedSoundsTest, EveryClipTheContentNamesIsThereAndEveryIdentifierHasOne) {
     std::set<std::string> named;
     for (const auto& e : fs::recursive_directory_iterator(DefaultContentDir())) {
-        const std::string path = e.path().string();
+        // inside the content folder, so the checkout's own folder names do not count
+        const std::string path = "/" + fs::relative(e.path(), DefaultContentDir()).generic_string();
         // animation states name their animation clips "clip" too
         if (e.path().extension() == ".json" && path.find("/strings/") == std::string::npos &&
             path.find("/anim/") == std::string::npos) {

@@ -86,6 +86,7 @@ void Stake::Describe(mv::ClassBuilder<Stake>& c) {
         .Field("lm_Obstacle", &Stake::lm_Obstacle)
         .Field("lm_Interaction", &Stake::lm_Interaction)
         .Field("m_RicochetFx", &Stake::m_RicochetFx)
+        .Field("m_Trail", &Stake::m_Trail)
         .Enum("en_RicoshetSound", &Stake::en_RicoshetSound, {MV_SOUND_TYPE_NAMES})
         .Enum("en_PinSound", &Stake::en_PinSound, {MV_SOUND_TYPE_NAMES});
 }
@@ -123,6 +124,9 @@ void Stake::SetPin() {
         m_PhysicsBody->SetKinematic(true);
     }
     b_StakeActive = false;
+    if (m_Trail != nullptr) {
+        m_Trail->Stop(); // what it drew fades where it hangs
+    }
     sfx::PlayOneOf(en_PinSound, 1.0f);
     if (!b_StakeLoaded) {
         f_HideTime = world().GameTime() + kEmptyStakeLinger;

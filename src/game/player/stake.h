@@ -13,6 +13,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
+#include "platform/particles/particles.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/material.h"
@@ -61,6 +62,9 @@ public:
     mv::LayerSet lm_Obstacle;                            // breakable props
     mv::LayerSet lm_Interaction;                         // interactive objects
     const mv::Template* m_RicochetFx = nullptr;
+    // The faint trail of dust it draws in flight, so a stake seen from behind
+    // still reads as moving; it stops when the stake sticks. Optional.
+    mv::ParticleEmitter* m_Trail = nullptr;
     bool b_Hide = false;
     bool b_Velosity = true;  // the slow-or-fallen check is still armed
     float f_HideTime = 0.0f; // game time when shrinking starts

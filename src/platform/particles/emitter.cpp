@@ -106,6 +106,7 @@ void ParticleEmitter::OnStart() {
 
 void ParticleEmitter::Play() {
     emitting_ = true;
+    has_last_position_ = false;
     cycle_time_ = 0.0;
     emitted_ = 0;
     Emit(burstCount);
@@ -113,7 +114,10 @@ void ParticleEmitter::Play() {
 
 void ParticleEmitter::Stop() { emitting_ = false; }
 
-void ParticleEmitter::Clear() { particles_.clear(); }
+void ParticleEmitter::Clear() {
+    particles_.clear();
+    has_last_position_ = false;
+}
 
 void ParticleEmitter::Emit(int n) {
     for (int i = 0; i < n; ++i) {
@@ -121,7 +125,7 @@ void ParticleEmitter::Emit(int n) {
     }
 }
 
-void ParticleEmitter::Spawn(float pre_age) {
+void ParticleEmitter::Spawn(float pre_age, float along) {
     if (static_cast<int>(particles_.size()) >= std::max(maxParticles, 1)) {
         return;
     }
@@ -149,7 +153,11 @@ void ParticleEmitter::Spawn(float pre_age) {
     const float v = Between(rng_, speed);
     if (simulationSpace == ParticleSpace::WORLD) {
         const Transform& t = transform();
-        p.position = t.Position() + t.Rotation() * offset;
+        Vec3 at = t.Position();
+        if (has_last_position_ && along < 1.0f) {
+            at = last_position_ + (at - last_position_) * Clamp01(along);
+        }
+        p.position = at + t.Rotation() * offset;
         p.velocity = t.Rotation() * dir * v;
     } else {
         p.position = offset;
@@ -183,6 +191,7 @@ void ParticleEmitter::Step(float dt) {
         std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     }
     if (!emitting_) {
+        has_last_position_ = false;
         return;
     }
     // emission over time: whole particles since the cycle began, each born
@@ -200,7 +209,9 @@ void ParticleEmitter::Step(float dt) {
             // the k-th of n due in (t, end] is born at t + (k+1)/n of the span
             // and has lived until the frame's end
             const double born = t + (end - t) * static_cast<double>(i + 1) / static_cast<double>(n);
-            Spawn(static_cast<float>(std::max(0.0, frame_end - born)));
+            const double pre_age = std::max(0.0, frame_end - born);
+            Spawn(static_cast<float>(pre_age),
+                  dt > 0.0f ? 1.0f - static_cast<float>(pre_age / static_cast<double>(dt)) : 1.0f);
         }
         emitted_ = std::max(emitted_, due);
         if (frame_end < length) {
@@ -217,16 +228,21 @@ void ParticleEmitter::Step(float dt) {
         t = 0.0;
         emitted_ = 0;
         for (int i = 0; i < burstCount; ++i) {
-            Spawn(static_cast<float>(left));
+            Spawn(static_cast<float>(left),
+                  dt > 0.0f ? 1.0f - static_cast<float>(left / static_cast<double>(dt)) : 1.0f);
         }
         if (left <= 0.0) {
             cycle_time_ = 0.0;
             break;
         }
     }
+    last_position_ = transform().Position();
+    has_last_position_ = true;
 }
 
 void ParticleEmitter::OnLateFrame() { Step(world().DeltaTime()); }
+
+void ParticleEmitter::OnDisable() { has_last_position_ = false; } // it may come back elsewhere
 
 Color ParticleEmitter::ColorAt(float t) const {
     const Color over = Curve(colorOverLife, t, Color{}, [](Color a, Color b, float f) {

@@ -18,6 +18,12 @@
 // effect never changes a gameplay choice and a seeded run plays the same
 // game with or without its effects.
 //
+// Motion: in world space a particle born part-way through a frame starts
+// where the emitter was at that moment, on the straight line from where it
+// stood at the end of the last frame it emitted in; so a fast emitter (a
+// flying stake's trail) leaves an even streak at any frame rate instead of a
+// clump per frame. Play and Clear start the line afresh.
+//
 // Limits: at most maxParticles live at once (the oldest wait; new ones are
 // dropped while full). An emitter that is disabled or inactive neither
 // emits nor moves; its particles stay where they are until it runs again.
@@ -135,11 +141,18 @@ protected:
     void OnCreate() override;
     void OnStart() override; // playOnAwake: the pose is set by now
     void OnLateFrame() override;
+    void OnDisable() override;
 
 private:
-    void Spawn(float pre_age);
+    // along: where on the emitter's path through this frame it is born, 0
+    // (the last frame's end) to 1 (now).
+    void Spawn(float pre_age, float along = 1.0f);
 
     std::vector<Particle> particles_;
+    // Where the emitter stood when it last stepped while emitting (world
+    // space); unset after Play, Clear and before the first such step.
+    Vec3 last_position_{};
+    bool has_last_position_ = false;
     Random rng_;
     bool emitting_ = false;
     double cycle_time_ = 0.0; // seconds into the current cycle

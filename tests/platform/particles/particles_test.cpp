@@ -178,6 +178,52 @@ TEST(ParticleEmitterTest, GravityPullsDownDragSlowsAndNegativeGravityLifts) {
     EXPECT_GT(rises->Particles().at(0).position.y, 0.5f);
 }
 
+// A fast emitter (a flying stake's trail) leaves an even streak along its
+// path at any frame rate, not a clump where it stood at each frame's end;
+// after Clear it starts afresh where it is, with no streak across the jump.
+TEST(ParticleEmitterTest, AMovingEmitterLeavesAnEvenStreakAtAnyFrameRate) {
+    for (const float fps : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE("at " + std::to_string(static_cast<int>(fps)) + " fps");
+        World world;
+        ParticleEmitter* e = MakeEmitter(world, [](ParticleEmitter& p) {
+            p.looping = true;
+            p.rateOverTime = 600; // one every 1/30 unit at 20 units a second
+            p.speed = {0, 0};
+            p.lifetime = {100, 100};
+            p.maxParticles = 10000;
+        });
+        const float step = 1.0f / fps;
+        const auto fly = [&](float seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * fps + 0.5f); ++i) {
+                e->transform().SetPosition(e->transform().Position() + Vec3{20.0f * step, 0, 0});
+                world.Frame(step);
+            }
+        };
+        world.Frame(step); // starts it at the origin
+        fly(0.5f);         // 10 units
+        std::vector<float> xs;
+        for (const Particle& p : e->Particles()) {
+            xs.push_back(p.position.x);
+        }
+        std::sort(xs.begin(), xs.end());
+        ASSERT_GT(xs.size(), 250u);
+        float widest = 0.0f;
+        for (size_t i = 1; i < xs.size(); ++i) {
+            widest = std::max(widest, xs[i] - xs[i - 1]);
+        }
+        EXPECT_LT(widest, 0.08f) << "a gap in the streak";
+        EXPECT_LT(xs.front(), 0.1f);
+        EXPECT_GT(xs.back(), 9.9f);
+
+        e->Clear();
+        e->transform().SetPosition({50, 0, 0});
+        world.Frame(step);
+        for (const Particle& p : e->Particles()) {
+            EXPECT_NEAR(p.position.x, 50.0f, 1e-3f) << "nothing drawn across the jump";
+        }
+    }
+}
+
 TEST(ParticleEmitterTest, WorldParticlesStayWhereBornLocalOnesTravelWithTheEmitter) {
     World world;
     const auto burst = [](ParticleSpace space) {

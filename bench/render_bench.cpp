@@ -106,6 +106,7 @@ void Report(benchmark::State& state, const mv::DrawStats& s) {
     state.counters["gather_ms"] = s.gather_ms;
     state.counters["particles"] = s.particles;
     state.counters["particle_ms"] = s.particle_ms;
+    state.counters["depth_copies"] = s.depth_copies;
 }
 
 void BuildAndSubmit(benchmark::State& state) {
@@ -165,6 +166,8 @@ struct Cloud {
             e->drag = 0.5f;
             e->spinSpeed = 360.0f;
             e->stretch = i == 3 ? 0.3f : 0.0f;
+            e->softness = i == 2 ? 0.3f : 0.0f; // the puffs are soft, as the shipped smoke
+
             e->lit = i < 3;
             e->blend = blends[i];
             e->sprite = sprites[i];

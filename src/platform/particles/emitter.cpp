@@ -86,7 +86,9 @@ void ParticleEmitter::Describe(ClassBuilder<ParticleEmitter>& c) {
                {"SHARD", ParticleSprite::SHARD}})
         .Field("stretch", &ParticleEmitter::stretch)
         .Range(0.0, 10.0)
-        .Field("lit", &ParticleEmitter::lit);
+        .Field("lit", &ParticleEmitter::lit)
+        .Field("softness", &ParticleEmitter::softness)
+        .Range(0.0, 10.0);
 }
 
 void ParticleEmitter::ResetStatics() { SeedStream().Seed(0x9A27C1E5D3B1F00DULL); }

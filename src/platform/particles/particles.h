@@ -109,6 +109,10 @@ public:
     // dark hall is dark until the flashlight finds it); else it shows its
     // own colour (sparks, glints).
     bool lit = false;
+    // Soft against surfaces: a particle fades out over this many units in
+    // front of whatever is behind it, so smoke on a floor or blood on a wall
+    // shows no straight cut where it meets the surface. 0 (hard) to 10.
+    float softness = 0;
 
     static void Describe(ClassBuilder<ParticleEmitter>& c);
     static void ResetStatics();

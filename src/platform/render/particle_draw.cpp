@@ -100,6 +100,10 @@ void main() {
 
 constexpr const char* kParticleFragment = R"(
 uniform int uSprite; // 0 soft puff, 1 round drop, 2 shard
+uniform highp sampler2D uDepth; // the scene's depth behind the particles
+uniform float uSoftness;        // units of fade in front of a surface; 0: hard
+uniform vec2 uNearFar;          // the camera's clip planes
+uniform vec2 uViewport;         // the target's size in pixels
 in vec2 vCorner;
 in vec4 vColor;
 layout(location = 0) out vec4 oColor;
@@ -116,6 +120,16 @@ void main() {
         a = 1.0 - smoothstep(-0.08, 0.04, abs(vCorner.y) - (1.0 - abs(vCorner.x)));
     }
     a *= vColor.a;
+    if (uSoftness > 0.0) {
+        // both depths back in units along the view: how far in front of the
+        // surface behind it this fragment floats
+        float n = uNearFar.x;
+        float f = uNearFar.y;
+        float behind = texture(uDepth, gl_FragCoord.xy / uViewport).r * 2.0 - 1.0;
+        float here = gl_FragCoord.z * 2.0 - 1.0;
+        float gap = 2.0 * n * f / (f + n - behind * (f - n)) - 2.0 * n * f / (f + n - here * (f - n));
+        a *= clamp(gap / uSoftness, 0.0, 1.0);
+    }
     if (a <= 0.002) discard;
     // colours are linear; the scene target holds sRGB like the surfaces
     oColor = vec4(pow(max(vColor.rgb, vec3(0.0)), vec3(1.0 / 2.2)), a);
@@ -150,7 +164,8 @@ struct ParticleDrawer::Gl {
     // uniform locations
     GLint view_proj = -1, camera_pos = -1, right = -1, up = -1, stretch = -1, aspect = -1, lit = -1,
           ambient = -1, fog_color = -1, fog = -1, additive = -1, light_count = -1, light_pos = -1,
-          light_dir = -1, light_color = -1, light_cone = -1, sprite = -1;
+          light_dir = -1, light_color = -1, light_cone = -1, sprite = -1, depth = -1, softness = -1,
+          near_far = -1, viewport = -1;
 
     ~Gl() {
         glDeleteProgram(program);
@@ -191,6 +206,10 @@ std::unique_ptr<ParticleDrawer> ParticleDrawer::Create(const std::string& header
     g.light_color = u("uLightColor");
     g.light_cone = u("uLightCone");
     g.sprite = u("uSprite");
+    g.depth = u("uDepth");
+    g.softness = u("uSoftness");
+    g.near_far = u("uNearFar");
+    g.viewport = u("uViewport");
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     for (GLuint a = 0; a < 4; ++a) {
@@ -268,6 +287,11 @@ size_t ParticleDrawer::Gather(const World& world, uint32_t mask, const ParticleS
 
 float ParticleDrawer::Distance(size_t i) const { return gl_->gathered[i].distance; }
 
+bool ParticleDrawer::WantsDepth() const {
+    return std::any_of(gl_->gathered.begin(), gl_->gathered.end(),
+                       [](const Gathered& g) { return g.emitter->softness > 0.0f; });
+}
+
 void ParticleDrawer::Draw(size_t i, const ParticleScene& scene) {
     Gl& g = *gl_;
     const Gathered& item = g.gathered[i];
@@ -285,6 +309,16 @@ void ParticleDrawer::Draw(size_t i, const ParticleScene& scene) {
     glUniform2f(g.fog, scene.fog_start, scene.fog_end);
     glUniform1i(g.additive, e.blend == ParticleBlend::ADDITIVE ? 1 : 0);
     glUniform1i(g.sprite, static_cast<int>(e.sprite));
+    const bool soft = e.softness > 0.0f && scene.depth_texture != 0;
+    glUniform1f(g.softness, soft ? e.softness : 0.0f);
+    if (soft) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, scene.depth_texture);
+        glUniform1i(g.depth, 2);
+        glUniform2f(g.near_far, scene.near_plane, scene.far_plane);
+        glUniform2f(g.viewport, static_cast<float>(scene.width), static_cast<float>(scene.height));
+        glActiveTexture(GL_TEXTURE0);
+    }
     glUniform1i(g.light_count, scene.light_count);
     if (scene.light_count > 0) {
         glUniform4fv(g.light_pos, scene.light_count, scene.light_pos);

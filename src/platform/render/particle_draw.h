@@ -35,6 +35,14 @@ struct ParticleScene {
     const float* light_dir = nullptr;
     const float* light_color = nullptr;
     const float* light_cone = nullptr;
+    // The scene's depth after its opaque surfaces, for soft particles: a
+    // depth texture's GL name (0: none, every particle is drawn hard), the
+    // camera's clip planes to read it in units, and the target's size.
+    unsigned depth_texture = 0;
+    float near_plane = 0.3f;
+    float far_plane = 1000.0f;
+    int width = 1;
+    int height = 1;
 };
 
 class ParticleDrawer {
@@ -54,6 +62,8 @@ public:
     // first, are Distance(0), Distance(1) ...
     size_t Gather(const World& world, uint32_t mask, const ParticleScene& scene);
     float Distance(size_t i) const;
+    // Whether a gathered emitter is soft, so the scene's depth is worth copying.
+    bool WantsDepth() const;
     // Draws gathered emitter i (one draw call). Leaves depth writes off and
     // blending on with SRC_ALPHA, ONE_MINUS_SRC_ALPHA, the program unbound.
     void Draw(size_t i, const ParticleScene& scene);

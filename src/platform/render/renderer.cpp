@@ -79,11 +79,16 @@ bool Link(const std::string& header, const char* name, const char* vs, const cha
     return true;
 }
 
-// A colour target with a depth buffer, remade when its size changes.
+// A colour target with a depth buffer, remade when its size changes, and a
+// depth texture of the same size that soft particles read the opaque
+// surfaces' depth from (a copy: the target's own is being depth-tested
+// against while they draw).
 struct Target {
     GLuint fbo = 0;
     GLuint color = 0; // a texture (sampled by post-processing)
     GLuint depth = 0;
+    GLuint depth_copy = 0;
+    GLuint copy_fbo = 0; // depth_copy alone, to blit into
     int width = 0;
     int height = 0;
 
@@ -108,14 +113,39 @@ struct Target {
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glGenTextures(1, &depth_copy);
+        glBindTexture(GL_TEXTURE_2D, depth_copy);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &copy_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, copy_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_copy, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    }
+    // Copies the depth drawn so far into depth_copy; leaves fbo bound.
+    void CopyDepth() const {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
     void Release() {
         if (fbo != 0) {
             glDeleteFramebuffers(1, &fbo);
             glDeleteTextures(1, &color);
             glDeleteRenderbuffers(1, &depth);
+            glDeleteFramebuffers(1, &copy_fbo);
+            glDeleteTextures(1, &depth_copy);
         }
-        fbo = color = depth = 0;
+        fbo = color = depth = depth_copy = copy_fbo = 0;
     }
 };
 
@@ -422,6 +452,15 @@ void Renderer::Gl::DrawCamera(const World& world, const Camera& camera, int widt
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawBatches(opaque, scene, true);
+    if (emitters > 0 && particles->WantsDepth()) {
+        scene_target.CopyDepth();
+        particle_view.depth_texture = scene_target.depth_copy;
+        particle_view.near_plane = near_plane;
+        particle_view.far_plane = far_plane;
+        particle_view.width = width;
+        particle_view.height = height;
+        ++stats.depth_copies;
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -45,6 +45,7 @@ struct DrawStats {
     double gather_ms = 0.0;   // of which finding, sorting and batching the shapes
     int particles = 0;        // particles drawn (each emitter one draw call)
     double particle_ms = 0.0; // of build_ms: gathering, sorting and uploading them
+    int depth_copies = 0;     // cameras whose depth soft particles read (one blit each)
 };
 
 class Renderer {

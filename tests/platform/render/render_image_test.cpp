@@ -409,6 +409,52 @@ TEST_P(RenderImageTest, ParticlesHideBehindSurfacesAndLitOnesNeedLight) {
     EXPECT_GT(lit_spot.r, lit_spot.g * 3);
 }
 
+// A soft particle fades where it meets the surface behind it: a puff just
+// in front of a wall all but vanishes, one well in front of it stays whole,
+// and a hard one shows in full right up to the wall.
+TEST_P(RenderImageTest, SoftParticlesFadeWhereTheyMeetASurface) {
+    settings->ambientLight = {1, 1, 1, 1};
+    Shape(MeshShape::QUAD, {0, 0, 6}, {12, 12, 1}, {0.1f, 0.1f, 0.1f, 1});
+    const auto puff = [this](Vec3 at, float softness) {
+        World::BuildBatch batch(world);
+        GameObject* fx = world.CreateObject("Puff");
+        fx->transform().SetPosition(at);
+        auto* e = fx->AddComponent<ParticleEmitter>();
+        e->burstCount = 1;
+        e->speed = {0, 0};
+        e->size = {1.2f, 1.2f};
+        e->lifetime = {5, 5};
+        e->color = {1, 1, 1, 1};
+        e->sprite = ParticleSprite::ROUND;
+        e->softness = softness;
+        return e;
+    };
+    const Vec3 hugging{-1.2f, 0, 5.97f}; // 3 cm in front of the wall
+    const Vec3 floating{1.2f, 0, 4.0f};  // 2 units in front of it
+    puff(hugging, 0.0f);
+    puff(floating, 0.5f);
+    world.Frame(1.0f / 60);
+    const Image image = Draw();
+    const int wall = Seen(image, {0, 2.5f, 6}).Sum();
+    const int hard = Seen(image, hugging).Sum();
+    EXPECT_GT(hard, wall + 400) << "a hard puff shows in full against the wall";
+    EXPECT_GT(Seen(image, floating).Sum(), wall + 400) << "a soft one far from it too";
+    EXPECT_EQ(renderer->LastStats().depth_copies, 1);
+
+    for (ParticleEmitter* e : world.FindComponents<ParticleEmitter>()) {
+        e->softness = 0.5f;
+    }
+    const Image soft = Draw();
+    EXPECT_LT(Seen(soft, hugging).Sum(), wall + 80) << "a soft puff at the wall all but gone";
+    EXPECT_GT(Seen(soft, floating).Sum(), wall + 400);
+
+    for (ParticleEmitter* e : world.FindComponents<ParticleEmitter>()) {
+        e->softness = 0.0f;
+    }
+    (void)Draw();
+    EXPECT_EQ(renderer->LastStats().depth_copies, 0) << "no copy when nothing is soft";
+}
+
 // Particles take their turn among the blended surfaces by distance: a
 // see-through pane in front of a cloud dims it, one behind it does not.
 TEST_P(RenderImageTest, ParticlesAreSortedWithTheBlendedSurfaces) {

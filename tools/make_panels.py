@@ -215,7 +215,12 @@ def daily():
                              label("Number", [0, 77], [140, 44], text=str(d + 1), font=34, depth=24),
                              label("Coins", [0, 16], [140, 56], text=str(DAY_COINS[d]), font=40,
                                    depth=24, color=GOLD),
-                             button("Double", [0, -62], [140, 86], text="x2", font=36, color=AD,
+                             # a coin under the amount (the week's last day a gift); today's
+                             # double button covers it
+                             sprite("Icon", [0, -58], [72, 72], color=WHITE, depth=23,
+                                    image="coin" if d < 6 else "gift"),
+                             button("Double", [0, -62], [140, 86], text="x2", font=36,
+                                    color=AD[:3] + [1.0],
                                     depth=25, behaviours=[comp("Pnl_DayRewardAds")]),
                          ]))
     root = backdrop_root("DailyBonus", comps=[

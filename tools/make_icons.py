@@ -206,6 +206,18 @@ def chest_open():
             (box(0, -0.2, 0.14, 0.14, 0.04), GOLD)]
 
 
+def no_wifi():
+    """Three arcs over a dot, struck through: no connection."""
+    about_dot = sector(45, 135)
+
+    def fan(x, y):
+        return about_dot(x, y + 0.6)  # the arcs' wedge, centred on the dot
+    arcs = union(*[meet(ring(0, -0.6, r, 0.08), fan) for r in (0.42, 0.8, 1.18)])
+    signal = union(arcs, circle(0, -0.6, 0.14))
+    slash = box(0, 0, 0.09, 0.95, 0.04, math.radians(-40))
+    return [(signal, STEEL), (slash, RED)]
+
+
 def speaker():
     body = union(box(-0.55, 0, 0.18, 0.25, 0.04),
                  polygon([(-0.42, 0.25), (0.0, 0.6), (0.0, -0.6), (-0.42, -0.25)]))
@@ -295,7 +307,7 @@ ICONS = {
     # name: (function, width, height)
     "coin": (coin, 96, 96), "key": (key, 96, 96), "skull": (skull, 96, 96), "heart": (heart, 96, 96),
     "lock": (lock, 96, 96), "chest": (chest, 96, 96), "chest_open": (chest_open, 96, 96),
-    "stake_white": (stake_white, 96, 96), "gift": (gift, 96, 96), "stake": (stake, 96, 96),
+    "stake_white": (stake_white, 96, 96), "no_wifi": (no_wifi, 96, 96), "gift": (gift, 96, 96), "stake": (stake, 96, 96),
     "speaker": (speaker, 96, 96), "music": (music, 96, 96), "vibration": (vibration, 96, 96),
     "gear": (gear, 96, 96), "arrow": (arrow, 96, 96), "play": (play, 96, 96), "close": (close, 96, 96),
     "star": (star_icon, 96, 96), "spider": (spider, 128, 128), "check": (check, 64, 64),

@@ -411,6 +411,7 @@ def rate_us():
 
 def no_wifi():
     root = backdrop_root("WiFiPanel", depth=40, back=["Ok"], children=[
+        sprite("Icon", [0, 340], [150, 150], color=WHITE, depth=41, image="no_wifi"),
         label("Title", [0, 200], [680, 90], key="wifi.title", font=56, depth=41),
         label("Text", [0, 80], [680, 100], key="wifi.text", font=38, depth=41),
         button("Ok", [0, -150], [420, 100], key="wifi.ok", font=46, depth=42,

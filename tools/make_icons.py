@@ -218,6 +218,32 @@ def no_wifi():
     return [(signal, STEEL), (slash, RED)]
 
 
+def target():
+    """The help's aiming page: a painted target under crosshairs."""
+    rings = union(ring(0, 0, 0.78, 0.12), ring(0, 0, 0.42, 0.12))
+    cross = union(box(0, 0.72, 0.05, 0.26), box(0, -0.72, 0.05, 0.26),
+                  box(0.72, 0, 0.26, 0.05), box(-0.72, 0, 0.26, 0.05))
+    return [(circle(0, 0, 0.9), BONE), (rings, RED), (circle(0, 0, 0.14), RED_DARK),
+            (cross, OUTLINE)]
+
+
+def bounce():
+    """The help's ricochet page: a stake's path off a wall, then on."""
+    wall = box(0.0, -0.72, 0.95, 0.1)
+    down = polygon([(-0.9, 0.55), (-0.75, 0.68), (0.07, -0.5), (-0.08, -0.62)])
+    up = polygon([(0.08, -0.62), (-0.07, -0.5), (0.5, 0.32), (0.65, 0.2)])
+    head = polygon([(0.86, 0.56), (0.38, 0.44), (0.74, 0.1)])
+    return [(wall, STEEL), (union(down, up, head), GOLD)]
+
+
+def cage():
+    """The help's last page: the cage a child waits in."""
+    frame = union(box(0, 0.62, 0.7, 0.08), box(0, -0.72, 0.8, 0.1))
+    bars = union(*[box(x, -0.05, 0.055, 0.68) for x in (-0.6, -0.3, 0.0, 0.3, 0.6)])
+    hook = ring(0, 0.8, 0.14, 0.05)
+    return [(union(frame, bars, hook), STEEL)]
+
+
 def speaker():
     body = union(box(-0.55, 0, 0.18, 0.25, 0.04),
                  polygon([(-0.42, 0.25), (0.0, 0.6), (0.0, -0.6), (-0.42, -0.25)]))
@@ -307,7 +333,8 @@ ICONS = {
     # name: (function, width, height)
     "coin": (coin, 96, 96), "key": (key, 96, 96), "skull": (skull, 96, 96), "heart": (heart, 96, 96),
     "lock": (lock, 96, 96), "chest": (chest, 96, 96), "chest_open": (chest_open, 96, 96),
-    "stake_white": (stake_white, 96, 96), "no_wifi": (no_wifi, 96, 96), "gift": (gift, 96, 96), "stake": (stake, 96, 96),
+    "stake_white": (stake_white, 96, 96), "no_wifi": (no_wifi, 96, 96),
+    "target": (target, 96, 96), "bounce": (bounce, 96, 96), "cage": (cage, 96, 96), "gift": (gift, 96, 96), "stake": (stake, 96, 96),
     "speaker": (speaker, 96, 96), "music": (music, 96, 96), "vibration": (vibration, 96, 96),
     "gear": (gear, 96, 96), "arrow": (arrow, 96, 96), "play": (play, 96, 96), "close": (close, 96, 96),
     "star": (star_icon, 96, 96), "spider": (spider, 128, 128), "check": (check, 64, 64),

@@ -125,6 +125,10 @@ def options():
                         active=(i == 0))
                   for i, k in enumerate(["help.page_aim", "help.page_throw", "help.page_bounce",
                                          "help.page_free"])]
+    # a picture above each page's text
+    for page, icon in zip(help_pages, ["target", "stake", "bounce", "cage"]):
+        page["children"] = [sprite("Picture", [0, 190], [170, 170], color=WHITE, depth=33,
+                                   image=icon)]
     help_panel = obj(
         "Help", stretch=True, depth=30, events=True, active=False,
         comps=[comp("Sprite", image="", color=DARK),

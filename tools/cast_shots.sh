@@ -22,24 +22,12 @@ while [ $# -gt 0 ]; do
     *) out="$1"; shift ;;
   esac
 done
-[ -x "$binary" ] || bash tools/build.sh
-mkdir -p "$out"
-out=$(realpath "$out")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen
-
-profile() { # DIR INDEX: a profile that has started once, pointed at a level, consent answered
-  "$binary" --headless --frames 2 --data-dir "$1" >/dev/null 2>&1
-  "$binary" prefs set --data-dir "$1" Ad_i_NextLevel int "$2" >/dev/null
-  for key in Marrowvale_2_AdsConsent Marrowvale_2_AnalyticsConsent; do
-    "$binary" prefs set --force --data-dir "$1" "$key" int 0 >/dev/null
-  done
-}
+. tools/shots_lib.sh
+shots_begin
 
 # "LEVEL NAME SECONDS": when a counter of the scares block first moves, plus a delay
 moments() { # INDEX
-  profile "$work/trace$1.data" "$1"
+  shots_profile "$work/trace$1.data" "$1"
   "$binary" --headless --autoplay --fps 60 --data-dir "$work/trace$1.data" \
     --trace "$work/bot$1.jsonl" --seconds 30 >/dev/null 2>&1 || true
   python3 - "$work/bot$1.jsonl" "$1" <<'EOF'
@@ -59,7 +47,7 @@ EOF
 }
 
 shoot() { # INDEX NAME SECONDS
-  profile "$work/$2_$1.data" "$1"
+  shots_profile "$work/$2_$1.data" "$1"
   "$binary" --autoplay --fps 60 --size "$size" --data-dir "$work/$2_$1.data" \
     --screenshot-at "$3" "$out/$2_level$1.png" --seconds "$(python3 -c "print($3 + 0.05)")" \
     >"$work/$2_$1.out" 2>&1 || { cat "$work/$2_$1.out"; return 1; }

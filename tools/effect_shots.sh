@@ -22,12 +22,8 @@ while [ $# -gt 0 ]; do
     *) out="$1"; shift ;;
   esac
 done
-[ -x "$binary" ] || bash tools/build.sh
-mkdir -p "$out"
-out=$(realpath "$out")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen
+. tools/shots_lib.sh
+shots_begin
 
 "$binary" --headless --autoplay --seed 1 --fps 60 --data-dir "$work/trace.data" \
   --trace "$work/bot.jsonl" >/dev/null 2>&1
@@ -59,11 +55,7 @@ done
 
 # a crate of the hall (catalogue level 0, opened as tools/level_shots.sh
 # opens it): aim at it, throw, two pictures
-"$binary" --headless --frames 2 --data-dir "$work/crate.data" >/dev/null 2>&1
-"$binary" prefs set --data-dir "$work/crate.data" Ad_i_NextLevel int 0 >/dev/null
-for key in Marrowvale_2_AdsConsent Marrowvale_2_AnalyticsConsent; do
-  "$binary" prefs set --force --data-dir "$work/crate.data" "$key" int 0 >/dev/null
-done
+shots_profile "$work/crate.data" 0
 cat >"$work/crate.txt" <<EOF
 2.0 click GameBar/TapToPlay/Tap
 5.4 press-at Crate_2

@@ -32,11 +32,8 @@ while [ $# -gt 0 ]; do
     *) out="$1"; shift ;;
   esac
 done
-[ -x "$binary" ] || bash tools/build.sh
-mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen
+. tools/shots_lib.sh
+shots_begin
 
 # The catalogue, in the order the game numbers its levels.
 mapfile -t levels < <(python3 -c '
@@ -54,17 +51,6 @@ for o in scene["objects"]:
     if r:
         print("\n".join(r)); break
 ')
-
-# A profile that has started once, pointed at level $2, in folder $1.
-new_profile() {
-  rm -rf "$1"
-  "$binary" --headless --frames 2 --data-dir "$1" >/dev/null 2>&1
-  "$binary" prefs set --data-dir "$1" Ad_i_NextLevel int "$2" >/dev/null
-  # the first start's consent questions, answered (no to both)
-  for key in Marrowvale_2_AdsConsent Marrowvale_2_AnalyticsConsent; do
-    "$binary" prefs set --force --data-dir "$1" "$key" int 0 >/dev/null
-  done
-}
 
 # The run time of the first frame of trace $1 where $2 holds (a result
 # panel's name: it is open; "stake": a stake is in a live monster), plus $3
@@ -95,7 +81,7 @@ PY
 result_shot() {
   local i="$1" file="$2" panel="$3" later="$4"
   shift 4
-  new_profile "$work/result_$i" "$i"
+  shots_profile "$work/result_$i" "$i"
   rm -rf "$work/result_${i}_shot"
   cp -r "$work/result_$i" "$work/result_${i}_shot"
   "$binary" --headless --data-dir "$work/result_$i" --size "$size" --seconds 120 \
@@ -116,7 +102,7 @@ result_shot() {
 for i in "${!levels[@]}"; do
   name=$(basename "${levels[$i]}" .json)
   data="$work/data_$i"
-  new_profile "$data" "$i"
+  shots_profile "$data" "$i"
   script="$work/$i.txt"
   shot_at=$(python3 -c "print(2.0 + $at)")
   {

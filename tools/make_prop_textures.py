@@ -7,7 +7,9 @@ reads as a hit. A sheet of fog (soft grey wisps whose alpha comes and goes,
 tiling both ways, for a scrolling fog layer) and a wall's run of drips (dark
 red streaks, tiling top to bottom, for a slow downward scroll). A splash of
 blood for the floor decals: a ragged pool with a few drops flung round it.
-A coin's face: old gold with a raised rim and a five-pointed star struck in
+A monster's hide (tiling both ways, for the mesh's own UVs): mottled
+grey with darker blotches and a net of raised veins, so the olive and rot
+colours of the materials read as skin rather than plastic. A coin's face: old gold with a raised rim and a five-pointed star struck in
 the middle, lit from the upper left, so the spinning loot reads as a coin.
 Two surfaces the levels lay on in metres (they tile both ways): stone
 blocks in a running bond with sunken mortar and damp blotches for the
@@ -227,6 +229,34 @@ def planks():
     return rows
 
 
+HIDE_SIZE = 128
+
+
+def hide():
+    """Around a mid grey: the skin materials' colours give the tone."""
+    blotch = [TileNoise(51, 4), TileNoise(52, 8)]
+    grain = [TileNoise(53, 32), TileNoise(54, 64)]
+    vein = [TileNoise(55, 6), TileNoise(56, 12)]
+    rows = []
+    for j in range(HIDE_SIZE):
+        row = bytearray()
+        y = (j + 0.5) / HIDE_SIZE
+        for i in range(HIDE_SIZE):
+            x = (i + 0.5) / HIDE_SIZE
+            v = 0.78 + 0.3 * (fbm(grain, x, y) - 0.5)
+            b = fbm(blotch, x, y)
+            if b > 0.55:
+                v *= 1.0 - 1.1 * (b - 0.55)  # bruised, rotting patches
+            # veins: where the slow noise crosses its middle, a thin dark line
+            line = abs(fbm(vein, x, y) - 0.5)
+            if line < 0.018:
+                v *= 0.62 + 0.38 * line / 0.018
+            v = round(v * 32) / 32
+            row += bytes((shade(v), shade(v * 0.97), shade(v * 0.94))) + b"\xff"
+        rows.append(bytes(row))
+    return rows
+
+
 COIN_SIZE = 64
 STAR_COS = math.cos(math.pi / 5)
 
@@ -274,7 +304,8 @@ def main():
     icons.write_png(os.path.join(out, "stone_wall.png"), SURFACE, SURFACE, stone())
     icons.write_png(os.path.join(out, "floor_planks.png"), SURFACE, SURFACE, planks())
     icons.write_png(os.path.join(out, "coin_face.png"), COIN_SIZE, COIN_SIZE, coin())
-    print("wrote 7 textures to %s" % os.path.normpath(out))
+    icons.write_png(os.path.join(out, "monster_hide.png"), HIDE_SIZE, HIDE_SIZE, hide())
+    print("wrote 8 textures to %s" % os.path.normpath(out))
 
 
 if __name__ == "__main__":

@@ -201,6 +201,11 @@ void ParticleEmitter::Step(float dt) {
     double t = cycle_time_;                // where this frame starts, in cycle time
     double left = static_cast<double>(dt); // frame time still to go through
     const auto length = static_cast<double>(duration);
+    // where on the emitter's path through this frame a particle born
+    // pre_age seconds before its end starts (0 the last frame's end, 1 now)
+    const auto along = [dt](double pre_age) {
+        return dt > 0.0f ? 1.0f - static_cast<float>(pre_age / static_cast<double>(dt)) : 1.0f;
+    };
     for (;;) {
         const double frame_end = t + left;
         const double end = std::min(frame_end, length);
@@ -212,8 +217,7 @@ void ParticleEmitter::Step(float dt) {
             // and has lived until the frame's end
             const double born = t + (end - t) * static_cast<double>(i + 1) / static_cast<double>(n);
             const double pre_age = std::max(0.0, frame_end - born);
-            Spawn(static_cast<float>(pre_age),
-                  dt > 0.0f ? 1.0f - static_cast<float>(pre_age / static_cast<double>(dt)) : 1.0f);
+            Spawn(static_cast<float>(pre_age), along(pre_age));
         }
         emitted_ = std::max(emitted_, due);
         if (frame_end < length) {
@@ -230,8 +234,7 @@ void ParticleEmitter::Step(float dt) {
         t = 0.0;
         emitted_ = 0;
         for (int i = 0; i < burstCount; ++i) {
-            Spawn(static_cast<float>(left),
-                  dt > 0.0f ? 1.0f - static_cast<float>(left / static_cast<double>(dt)) : 1.0f);
+            Spawn(static_cast<float>(left), along(left));
         }
         if (left <= 0.0) {
             cycle_time_ = 0.0;

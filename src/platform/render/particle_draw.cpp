@@ -107,6 +107,12 @@ uniform vec2 uViewport;         // the target's size in pixels
 in vec2 vCorner;
 in vec4 vColor;
 layout(location = 0) out vec4 oColor;
+// A depth-buffer value (0 to 1) back in units along the view.
+float Units(float depth) {
+    float n = uNearFar.x;
+    float f = uNearFar.y;
+    return 2.0 * n * f / (f + n - (depth * 2.0 - 1.0) * (f - n));
+}
 void main() {
     float r = length(vCorner);
     float a;
@@ -123,11 +129,7 @@ void main() {
     if (uSoftness > 0.0) {
         // both depths back in units along the view: how far in front of the
         // surface behind it this fragment floats
-        float n = uNearFar.x;
-        float f = uNearFar.y;
-        float behind = texture(uDepth, gl_FragCoord.xy / uViewport).r * 2.0 - 1.0;
-        float here = gl_FragCoord.z * 2.0 - 1.0;
-        float gap = 2.0 * n * f / (f + n - behind * (f - n)) - 2.0 * n * f / (f + n - here * (f - n));
+        float gap = Units(texture(uDepth, gl_FragCoord.xy / uViewport).r) - Units(gl_FragCoord.z);
         a *= clamp(gap / uSoftness, 0.0, 1.0);
     }
     if (a <= 0.002) discard;
